@@ -1,0 +1,38 @@
+# Test support shared by every module.
+#
+# qh_add_gtest(NAME SOURCES ... [LIBS ...]) builds a GoogleTest executable and registers
+# its tests with ctest. Cross builds run it through CMAKE_CROSSCOMPILING_EMULATOR
+# (Wine for win64); a cross build without an emulator (win32) builds it but runs nothing.
+if(NOT QH_BUILD_TESTS)
+  function(qh_add_gtest)
+  endfunction()
+  return()
+endif()
+
+enable_testing()
+include(GoogleTest)
+
+if(NOT TARGET gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
+
+# True when tests of this build can run on this machine.
+if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
+  set(QH_CAN_RUN_TESTS ON)
+else()
+  set(QH_CAN_RUN_TESTS OFF)
+endif()
+
+function(qh_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} gmock gtest_main)
+  if(QH_CAN_RUN_TESTS)
+    # PRE_TEST: listing the tests happens when ctest runs, so a build never starts Wine.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
+  endif()
+endfunction()

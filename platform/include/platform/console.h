@@ -1,0 +1,24 @@
+// Console text in and out. All text is CP932; on POSIX it is converted at this edge.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes CP932 text to standard output / standard error (no line feed added).
+void ConsoleOut(std::string_view text);
+void ConsoleErr(std::string_view text);
+void ConsoleFlush();
+
+// Reads one line from standard input the way fgets does into a buffer of `capacity`
+// bytes: at most capacity - 1 bytes of the line are taken, the rest stays for the next
+// read; one trailing line feed is removed. With `hidden`, typed characters are not shown
+// when standard input is a terminal. Returns false when nothing could be read (end of
+// input); `line` is then empty.
+bool ReadConsoleLine(std::string& line, size_t capacity, bool hidden);
+
+// Waits until one character can be read from standard input (or input has ended).
+void WaitForKey();
+
+}  // namespace platform

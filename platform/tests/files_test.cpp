@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace {
+
+// A scratch folder next to the test's working folder, removed at the end.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = platform::Format("platform_files_%u", platform::MilliCounter());
+    ASSERT_TRUE(platform::MakeFolder(folder_));
+  }
+  void TearDown() override { platform::RemoveFolder(folder_); }
+  std::string folder_;
+};
+
+TEST_F(FilesTest, CreatesWritesTimestampsRenamesAndDeletes) {
+  // A Japanese name whose second byte is '\' must stay one name, not a folder.
+  const std::string name = folder_ + "\\\x95\x5C.txt";
+  std::FILE* f = platform::OpenFile(name, "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite("hello", 1, 5, f), 5u);
+  ASSERT_EQ(std::fclose(f), 0);
+
+  // 2040-01-01 00:00:00 UTC: past the 32-bit limit of 2038-01-19.
+  const std::int64_t when = 2208988800LL;
+  ASSERT_TRUE(platform::SetFileTimes(name, when));
+  platform::FileStatus st;
+  ASSERT_TRUE(platform::GetFileStatus(name, st));
+  EXPECT_FALSE(st.isFolder);
+  EXPECT_EQ(st.size, 5);
+  EXPECT_EQ(st.modifiedTime, when);
+
+  const std::string other = folder_ + "\\other.txt";
+  f = platform::OpenFile(other, "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  ASSERT_TRUE(platform::RenameReplacing(name, other));
+  EXPECT_FALSE(platform::GetFileStatus(name, st));
+  ASSERT_TRUE(platform::GetFileStatus(other, st));
+  EXPECT_EQ(st.size, 5);
+
+  EXPECT_TRUE(platform::RemoveFile(other));
+  EXPECT_FALSE(platform::GetFileStatus(other, st));
+  EXPECT_FALSE(platform::RemoveFile(other));
+}
+
+TEST_F(FilesTest, FolderStatusAndMissingParent) {
+  platform::FileStatus st;
+  ASSERT_TRUE(platform::GetFileStatus(folder_, st));
+  EXPECT_TRUE(st.isFolder);
+  EXPECT_FALSE(platform::MakeFolder(folder_ + "\\missing\\child"));
+}
+
+TEST(System, OwnProgramPathNamesAnExistingFile) {
+  std::string self = platform::OwnProgramPath();
+  ASSERT_FALSE(self.empty());
+  platform::FileStatus st;
+  ASSERT_TRUE(platform::GetFileStatus(self, st)) << self;
+  EXPECT_GT(st.size, 0);
+  EXPECT_NE(self.find("platform_tests"), std::string::npos) << self;
+}
+
+TEST(System, LocalTimeRoundTripsPast2038) {
+  std::tm tm{};
+  ASSERT_TRUE(platform::ToLocalTime(2208988800LL, tm));
+  std::int64_t back = 0;
+  ASSERT_TRUE(platform::FromLocalTime(tm, back));
+  EXPECT_EQ(back, 2208988800LL);
+}
+
+}  // namespace
