@@ -36,3 +36,4 @@ function(qh_add_gtest name)
                          PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C.UTF-8")
   endif()
 endfunction()
+
