@@ -37,3 +37,7 @@ function(qh_add_gtest name)
   endif()
 endfunction()
 
+
+# Static checks of the 32-bit deliverables (export tables, resources) run in the host
+# build against the win32 build folder, which make.sh builds before any test runs.
+set(QH_WIN32_BUILD_DIR ${CMAKE_SOURCE_DIR}/build/win32 CACHE PATH "win32 build folder for static checks")
