@@ -1,0 +1,71 @@
+// Decodes one block at a time into the caller's buffer.
+//
+// Per context byte c, a ring of 256 history slots remembers where earlier tokens that
+// followed a byte c began, and how long they were. Tokens: literal bytes, new matches
+// (a slot and an explicit length) and repeat matches (a slot and the length it holds).
+// Every block starts with an empty history; the bit stream and the code tables run on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/input_stream.h"
+#include "engine/symbol_decoder.h"
+
+namespace engine {
+
+class BlockDecoder {
+ public:
+  static constexpr int kSlotsPerContext = 256;
+  static constexpr int kContexts = 256;
+
+  // Results of DecodeUpTo.
+  static constexpr int kOk = 0;
+  static constexpr int kPastEnd = 1;      // a match would run past the end of the block
+  static constexpr int kBadReference = 2;  // an empty slot was used, or bits matched no code
+
+  // Creates the symbol decoder, which reads the code tables from the stream at once.
+  explicit BlockDecoder(InputStream& source);
+  ~BlockDecoder();
+  BlockDecoder(const BlockDecoder&) = delete;
+  BlockDecoder& operator=(const BlockDecoder&) = delete;
+
+  // False when the history could not be allocated; such a decoder decodes nothing.
+  bool ready() const { return slots_ != nullptr; }
+
+  // Starts a new block of `size` bytes in `buffer` (at least `size` bytes, owned by the
+  // caller) with an empty history. A negative size counts as 0. The buffer is not cleared.
+  void SetOutput(std::uint8_t* buffer, std::int32_t size);
+
+  // Decodes tokens until produced() reaches min(end, blockSize()); the last token may
+  // run beyond `end`, never beyond blockSize(). Returns kOk, kPastEnd or kBadReference.
+  // A block may be decoded in several calls with growing ends; the bytes are the same.
+  int DecodeUpTo(std::int64_t end);
+
+  std::int32_t produced() const { return produced_; }
+  std::int32_t blockSize() const { return blockSize_; }
+  SymbolDecoder& symbols() { return symbols_; }
+
+ private:
+  struct Slot {
+    std::int32_t source;  // where the recorded token began
+    std::int32_t length;  // its length
+  };
+
+  void CopyMatch(std::int32_t source, std::int32_t length);
+
+  SymbolDecoder symbols_;
+  // kContexts * kSlotsPerContext slots. A slot holds something only when its context
+  // has made more records in this block than the slot's number (or its ring has
+  // wrapped), so starting a block resets the record counts and never the slots.
+  std::unique_ptr<Slot[]> slots_;
+  // Records made per context in this block, saturated at kSlotsPerContext + ring
+  // position: bit 8 set means the ring has wrapped, the low 8 bits are the ring position.
+  std::uint16_t records_[kContexts] = {};
+  std::uint8_t* output_ = nullptr;
+  std::int32_t blockSize_ = 0;
+  std::int32_t produced_ = 0;
+  std::int32_t contextPos_ = 0;
+};
+
+}  // namespace engine

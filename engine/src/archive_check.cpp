@@ -1,0 +1,83 @@
+#include "engine/archive_check.h"
+
+#include <memory>
+#include <new>
+
+#include "engine/archive.h"
+#include "engine/messages.h"
+#include "header_locator.h"
+
+namespace engine {
+
+namespace {
+
+// Answers the password question with a fixed text, prints nothing and remembers the
+// first failure's code.
+class SilentCallback : public ExtractCallback {
+ public:
+  explicit SilentCallback(const char* password) : password_(password != nullptr ? password : "") {}
+  void Message(const char*, const std::int32_t* code) override { Note(*code); }
+  void Information(const char*, const std::int32_t* code) override { Note(*code); }
+  std::int32_t Question(const char*, const std::int32_t* code) override {
+    Note(*code);
+    return 1;
+  }
+  const char* InputPassword(const char*, const std::int32_t*) override { return password_; }
+  std::int32_t Reserved(const void*, const void*, const void*, const void*) override { return 0; }
+  std::int32_t BeginArchive(const char*, Directory* const*) override { return 0; }
+  std::int32_t ShowLine(const char*) override { return 0; }
+  std::int32_t Progress(const std::int32_t*, const std::int32_t*) override { return 0; }
+  std::int32_t BeginEntry(const EntryRecord*, const std::int32_t*, const std::int32_t*) override { return 1; }
+
+  std::int32_t firstCode() const { return firstCode_; }
+
+ private:
+  void Note(std::int32_t code) {
+    if (firstCode_ == 0) firstCode_ = code;
+  }
+  const char* password_;
+  std::int32_t firstCode_ = 0;
+};
+
+std::int32_t DecodeAll(ArchiveExtractor& extractor, int opened, const SilentCallback& callback) {
+  if (opened != 0) return callback.firstCode() != 0 ? callback.firstCode() : -1;
+  const Directory& directory = *extractor.directory();
+  BlockDecoder& decoder = *extractor.decoder();
+  std::unique_ptr<std::uint8_t[]> buffer(
+      new (std::nothrow) std::uint8_t[static_cast<std::size_t>(directory.maxSize) + 1]);
+  if (!buffer) return code::kNoMemory;
+  std::int32_t next = 0;
+  while (next < directory.count) {
+    std::int32_t bytes = 0;
+    next = NextBatch(directory, next, directory.maxSize, &bytes);
+    decoder.SetOutput(buffer.get(), bytes);
+    const int result = decoder.DecodeUpTo(bytes);
+    if (result != BlockDecoder::kOk) return DecodeFailureCode(result);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool HasSelfExtractTrailer(const std::string& path) {
+  ArchiveInputStream input(path);
+  if (!input.isOpen()) return false;
+  std::uint8_t header[kHeaderSize];
+  return HeaderThroughTrailer(input, header);
+}
+
+std::int32_t TestDecodeFile(const std::string& path, const char* password) {
+  SilentCallback callback(password);
+  ArchiveExtractor extractor(&callback, nullptr);
+  const int opened = extractor.Open(path);
+  return DecodeAll(extractor, opened, callback);
+}
+
+std::int32_t TestDecodeMemory(const std::uint8_t* data, std::size_t size, const char* password) {
+  SilentCallback callback(password);
+  ArchiveExtractor extractor(&callback, nullptr);
+  const int opened = extractor.OpenMemory(data, size, "memory");
+  return DecodeAll(extractor, opened, callback);
+}
+
+}  // namespace engine
