@@ -1,0 +1,36 @@
+// A file that is being written and that disappears unless it is kept.
+//
+// The bytes go to a temporary file beside the target; Keep renames it over the target in
+// one step, so an existing file is never lost to a write that fails half way. Discard
+// (also the destructor) closes and deletes the temporary file.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace qhdec {
+
+class OutputFile {
+ public:
+  explicit OutputFile(std::string targetPath);
+  ~OutputFile() { Discard(); }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  bool IsOpen() const { return file_ != nullptr; }
+  // True when all `size` bytes were written.
+  bool Write(const void* data, std::size_t size);
+  enum class KeepResult { kKept, kNotWritten, kNotReplaced };
+  // Closes the file and puts it at the target path. On failure nothing is left behind:
+  // kNotWritten when the last bytes could not be flushed, kNotReplaced when the target
+  // cannot be replaced (a read-only or locked file, a folder of that name).
+  KeepResult Keep();
+  void Discard();
+
+ private:
+  std::string target_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace qhdec

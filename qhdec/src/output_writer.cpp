@@ -1,0 +1,76 @@
+#include "qhdec/output_writer.h"
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "qhdec/output_file.h"
+#include "qhdec/paths.h"
+#include "qhdec/texts.h"
+
+namespace qhdec {
+namespace {
+
+void Report(engine::ExtractCallback& callback, std::int32_t messageCode, Text text, const std::string& path) {
+  const std::string message = platform::Format(Localized(text), path.c_str());
+  callback.Message(message.c_str(), &messageCode);
+}
+
+}  // namespace
+
+bool MakeFolders(const std::string& folderPart, engine::ExtractCallback& callback) {
+  platform::FileStatus status;
+  if (folderPart.empty() || platform::GetFileStatus(folderPart, status)) return true;
+  const std::vector<bool> separators = SeparatorMap(folderPart);
+  for (std::size_t p = RootLength(folderPart); p < folderPart.size(); ++p) {
+    if (!separators[p] || p == 0) continue;
+    const std::string prefix = folderPart.substr(0, p);
+    if (separators[p - 1]) continue;  // "a\\b": the empty component is no folder
+    if (platform::GetFileStatus(prefix, status)) continue;
+    if (!platform::MakeFolder(prefix)) {
+      Report(callback, code::kFolderNotMade, Text::kFolderNotMade, prefix);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::int32_t WriteEntry(const engine::Directory& directory, const std::string& folder, const std::int32_t* index,
+                        const std::uint8_t* data) {
+  engine::ExtractCallback& callback = *directory.callback;
+  const std::int32_t i = *index;
+  const std::string& name = directory.names[i];
+  if (IsUnsafeEntryName(name)) {
+    Report(callback, code::kUnsafeName, Text::kUnsafeName, name);
+    return -1;
+  }
+  const std::string path = WithTrailingSeparator(folder) + name;
+  if (!MakeFolders(FolderPart(path), callback)) return -1;
+
+  OutputFile file(path);
+  if (!file.IsOpen()) {
+    Report(callback, code::kFileNotCreated, Text::kFileNotCreated, path);
+    return -1;
+  }
+  const std::size_t size = static_cast<std::size_t>(directory.sizes[i]);
+  if (!file.Write(data, size)) {
+    Report(callback, code::kFileNotWritten, Text::kFileNotWritten, path);
+    return -1;  // the file's destructor removes the partial copy
+  }
+  switch (file.Keep()) {
+    case OutputFile::KeepResult::kKept:
+      break;
+    case OutputFile::KeepResult::kNotWritten:
+      Report(callback, code::kFileNotWritten, Text::kFileNotWritten, path);
+      return -1;
+    case OutputFile::KeepResult::kNotReplaced:
+      Report(callback, code::kFileNotCreated, Text::kFileNotCreated, path);
+      return -1;
+  }
+  if (!platform::SetFileTimes(path, directory.times[i])) {
+    std::int32_t notice = code::kTimeNotSet;
+    const std::string message = platform::Format(Localized(Text::kTimeNotSet), path.c_str());
+    callback.Information(message.c_str(), &notice);
+  }
+  return 0;
+}
+
+}  // namespace qhdec

@@ -1,0 +1,93 @@
+#include "qhdec/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace qhdec {
+namespace {
+
+TEST(PathsTest, WithTrailingSeparator) {
+  const struct {
+    const char* folder;
+    const char* joined;
+  } cases[] = {
+      {"", ""},
+      {"out", "out\\"},
+      {"out\\", "out\\"},
+      {"out/", "out/"},
+      {"C:\\TMP", "C:\\TMP\\"},
+      // The last character is double-byte with 0x5C as its second byte: no separator yet.
+      {"dir\\\x95\x5C", "dir\\\x95\x5C\\"},
+      {"dir\\\x95\x5C\\", "dir\\\x95\x5C\\"},
+      // 0x81 0x2F: a double-byte character whose second byte is a slash.
+      {"x\x81/", "x\x81/\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithTrailingSeparator(c.folder), c.joined) << c.folder;
+}
+
+TEST(PathsTest, FolderPart) {
+  const struct {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"a.qh1", ""},
+      {"dir\\a.qh1", "dir\\"},
+      {"/tmp/x/a.qh1", "/tmp/x/"},
+      {"C:\\a\\b/c.qh1", "C:\\a\\b/"},
+      {"dir\\\x95\x5C.qh1", "dir\\"},  // the 0x5C inside the character is no separator
+      {"\x95\x5C", ""},
+      {"dir\\", "dir\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FolderPart(c.path), c.folder) << c.path;
+}
+
+TEST(PathsTest, RootLength) {
+  const struct {
+    const char* path;
+    std::size_t root;
+  } cases[] = {
+      {"out\\a\\", 0}, {"\\out\\", 1}, {"/tmp/out/", 1}, {"C:\\out\\", 3},
+      {"C:out\\", 2},  {"\\\\server\\share\\dir\\", 15}, {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RootLength(c.path), c.root) << c.path;
+}
+
+TEST(PathsTest, UnsafeEntryNames) {
+  const struct {
+    const char* name;
+    bool unsafe;
+  } cases[] = {
+      {"a.txt", false},
+      {"dir\\sub\\a.txt", false},
+      {".\\a.txt", false},
+      {"a..b\\c..", false},
+      {"console.txt", false},
+      {"COM10", false},
+      {"LPT0.txt", false},
+      {"\x95\x5C\\a.txt", false},     // double-byte character ending in 0x5C
+      {"\\etc\\passwd", true},        // leading separator
+      {"/etc/passwd", true},
+      {"\\\\server\\share\\x", true},
+      {"C:\\Windows\\x", true},       // drive
+      {"C:x", true},
+      {"..\\x", true},
+      {"a\\..\\..\\x", true},
+      {"a/../x", true},
+      {"a\\..", true},
+      {"..", true},
+      {"...\\x", true},               // Windows may take it for its parent
+      {". .\\x", true},
+      {"CON", true},
+      {"dir\\con.txt", true},
+      {"Nul", true},
+      {"aux.tar.gz", true},
+      {"PRN \\x", true},
+      {"COM1", true},
+      {"lpt9.log", true},
+      {"file.txt:stream", true},      // alternate data stream
+      {"dir\\a:b\\c", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsUnsafeEntryName(c.name), c.unsafe) << c.name;
+}
+
+}  // namespace
+}  // namespace qhdec
