@@ -36,6 +36,22 @@ void BlockDecoder::SetOutput(std::uint8_t* buffer, std::int32_t size) {
   std::memset(records_, 0, sizeof records_);
 }
 
+std::int32_t BlockDecoder::SlotSource(int s) const {
+  if (!slots_ || produced_ == 0) return -1;
+  const std::uint32_t c = output_[contextPos_];
+  const std::uint32_t physical = (records_[c] + static_cast<std::uint32_t>(s)) & 0xFF;
+  if (SlotEmpty(records_[c], physical)) return -1;
+  return slots_[c * kSlotsPerContext + physical].source;
+}
+
+std::int32_t BlockDecoder::SlotLength(int s) const {
+  if (!slots_ || produced_ == 0) return 0;
+  const std::uint32_t c = output_[contextPos_];
+  const std::uint32_t physical = (records_[c] + static_cast<std::uint32_t>(s)) & 0xFF;
+  if (SlotEmpty(records_[c], physical)) return 0;
+  return slots_[c * kSlotsPerContext + physical].length;
+}
+
 // Copies `length` bytes from `source` to produced_, ascending. Where the two overlap the
 // bytes just written are copied again, so a short pattern repeats.
 void BlockDecoder::CopyMatch(std::int32_t source, std::int32_t length) {

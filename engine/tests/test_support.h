@@ -67,3 +67,46 @@ inline std::string CodeText(std::uint32_t code, int length) {
 }
 
 }  // namespace enginetest
+
+namespace enginetest {
+
+// A complete pair of code tables whose codes are easy to write by hand:
+// tokens 0 ... 511 have 10-bit codes (the symbol's value), literals 512 ... 767 9-bit
+// codes ("1" and the byte); the 128 length symbols have 7-bit codes (their value).
+struct SimpleTables {
+  static void Header(BitWriter& w) {
+    for (int s = 0; s < 512; ++s) w.Put(10, 5);
+    for (int s = 0; s < 256; ++s) w.Put(9, 5);
+    for (int s = 0; s < 128; ++s) w.Put(7, 5);
+  }
+  static void Literal(BitWriter& w, std::uint8_t byte) {
+    w.Put(1, 1);
+    w.Put(byte, 8);
+  }
+  static void Literals(BitWriter& w, const std::string& bytes) {
+    for (char c : bytes) Literal(w, static_cast<std::uint8_t>(c));
+  }
+  // A length value (match length minus 2): direct below 127, else the escape with the
+  // smallest width that holds it.
+  static void LengthValue(BitWriter& w, std::uint32_t value) {
+    if (value < 127) {
+      w.Put(value, 7);
+      return;
+    }
+    int width = 1;
+    while (width < 32 && (value >> width) != 0) ++width;
+    Escape(w, width, value);
+  }
+  static void Escape(BitWriter& w, int width, std::uint32_t value) {
+    w.Put(127, 7);
+    w.Put(static_cast<std::uint32_t>(width - 1), 5);
+    w.Put(value, width);
+  }
+  static void NewMatch(BitWriter& w, int slot, std::uint32_t length) {
+    w.Put(static_cast<std::uint32_t>(slot), 10);  // "00" and the slot
+    LengthValue(w, length - 2);
+  }
+  static void RepeatMatch(BitWriter& w, int slot) { w.Put(256u + static_cast<std::uint32_t>(slot), 10); }
+};
+
+}  // namespace enginetest

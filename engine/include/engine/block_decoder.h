@@ -42,6 +42,11 @@ class BlockDecoder {
   // A block may be decoded in several calls with growing ends; the bytes are the same.
   int DecodeUpTo(std::int64_t end);
 
+  // Relative slot s (0 ... 255, 255 the newest) of the current context, the byte at the
+  // context position: where its token began (-1 while empty) and its length (0 then).
+  std::int32_t SlotSource(int s) const;
+  std::int32_t SlotLength(int s) const;
+
   std::int32_t produced() const { return produced_; }
   std::int32_t blockSize() const { return blockSize_; }
   SymbolDecoder& symbols() { return symbols_; }
