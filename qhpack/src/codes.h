@@ -11,7 +11,7 @@ struct Code {
   std::uint16_t length;  // in bits
 };
 
-// The codes the reader builds from `lengths` (which must form a complete set).
+// The codes the reader builds from `lengths`.
 std::vector<Code> CodesForLengths(const std::vector<std::uint8_t>& lengths);
 
 }  // namespace qhpack
