@@ -1,0 +1,18 @@
+#include "platform/console.h"
+#include "platform/dialog.h"
+#include "platform/message_box.h"
+
+namespace platform {
+
+int ShowModalDialog(int, const std::string& consoleText) {
+  ConsoleErr(consoleText + "\n[o]k/[c]ancel: ");
+  std::string answer;
+  if (!ReadConsoleLine(answer, 80, false)) return kIdCancel;
+  return !answer.empty() && (answer[0] == 'o' || answer[0] == 'O') ? kIdOk : kIdCancel;
+}
+
+int ShowMessageBoxDefaultCaption(void* owner, const std::string& text, unsigned int style) {
+  return ShowMessageBox(owner, text, "Error", style);
+}
+
+}  // namespace platform

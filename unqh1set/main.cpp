@@ -1,0 +1,7 @@
+#include "launcher.h"
+
+int main() {
+  // The library stays loaded until the process ends; the command line is not read.
+  unqh1set::PlatformLauncher system;
+  return unqh1set::RunLauncher(system);
+}
