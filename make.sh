@@ -14,25 +14,28 @@ APT_PACKAGES=(g++ cmake ninja-build googletest locales
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb qemu-user clang libclang-rt-14-dev
-  zstd xz-utils gzip valgrind time)
+  zstd xz-utils gzip valgrind time
+  wine32:i386)
 
 log() { printf '== %s\n' "$*"; }
 
 install_deps() {
   local missing=()
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+  # 32-bit Wine for the qemu smoke runs of the shipping 32-bit programs.
+  dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
   for p in "${APT_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     log "installing: ${missing[*]}"
-    if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
   # Wine takes its ANSI code page (932) from the Unix locale of each process.
   if ! locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$'; then
     log "making the ja_JP.UTF-8 locale"
-    localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+    $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
   fi
 }
 
