@@ -1,0 +1,111 @@
+#include "pakko/self_extractor.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "pakko/text_ops.h"
+#include "platform/file_extras.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+
+namespace pakko {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+enum class CopyResult { kDone, kReadError, kWriteError };
+
+CopyResult CopyAll(std::FILE* from, std::FILE* to) {
+  char buffer[kCopyBufferSize];
+  for (;;) {
+    const std::size_t got = std::fread(buffer, 1, sizeof(buffer), from);
+    if (got == 0) return std::ferror(from) ? CopyResult::kReadError : CopyResult::kDone;
+    if (std::fwrite(buffer, 1, got, to) != got) return CopyResult::kWriteError;
+  }
+}
+
+std::string StripQuotesAndBlanks(std::string_view text) {
+  std::size_t start = 0, end = text.size();
+  while (start < end && (text[start] == '"' || text[start] == ' ')) ++start;
+  while (end > start && (text[end - 1] == '"' || text[end - 1] == ' ')) --end;
+  return std::string(text.substr(start, end - start));
+}
+
+bool EndsWithZipExtension(const std::string& name) {
+  if (name.size() < 4) return false;
+  const char* ext = name.c_str() + name.size() - 4;
+  const char* want = ".ZIP";
+  for (int i = 0; i < 4; ++i) {
+    char c = ext[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != want[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int BuildSelfExtractor(Window owner, const std::string& archivePiece, const std::string& stubPathIn,
+                       const ShowMessage& show) {
+  auto fail = [&](const std::string& text) {
+    show(owner, text, kSelfExtractorCaption, platform::kMbOk);
+    return -1;
+  };
+
+  std::string stubPath = StripQuotes(stubPathIn);
+  const std::string archive = StripQuotesAndBlanks(archivePiece);
+
+  const bool driveAbsolute = stubPath.size() >= 3 && stubPath[1] == ':' && stubPath[2] == '\\';
+  if (!driveAbsolute) {
+    std::string found = platform::SearchFile(stubPath, kSearchBufferSize);
+    if (!found.empty()) stubPath = found;
+  }
+
+  if (!EndsWithZipExtension(archive)) {
+    return fail(platform::Format("File Extension is not '.ZIP'. File=[%s]", archive.c_str()));
+  }
+  // The extension test above guarantees a '.' among the last four bytes.
+  const std::string program = archive.substr(0, archive.rfind('.')) + ".exe";
+
+  File stub(platform::OpenFile(stubPath, "rb"));
+  if (!stub) return fail(platform::Format("Can't open sfx data file[%s]", stubPath.c_str()));
+
+  File out(platform::OpenFile(program, "wb"));
+  if (!out) return fail(platform::Format("Can't open sfx file[%s]", program.c_str()));
+
+  // A read error leaves a program file that is not what it claims to be: it goes, and the
+  // archive stays.
+  auto readError = [&](const std::string& what) {
+    out.reset();
+    platform::RemoveFile(program);
+    return fail(platform::Format("Read Error[%s]", what.c_str()));
+  };
+
+  CopyResult r = CopyAll(stub.get(), out.get());
+  if (r == CopyResult::kWriteError) return fail("Write Error");
+  if (r == CopyResult::kReadError) return readError(stubPath);
+  stub.reset();
+
+  File in(platform::OpenFile(archive, "rb"));
+  if (!in) return fail(platform::Format("Can't open archive file[%s]", archive.c_str()));
+
+  r = CopyAll(in.get(), out.get());
+  if (r == CopyResult::kWriteError) return fail("Write Error");
+  if (r == CopyResult::kReadError) {
+    in.reset();
+    return readError(archive);
+  }
+  in.reset();
+  // A write that only fails when the buffered rest reaches the disk is a write error too;
+  // the archive must not be deleted behind an incomplete program file.
+  if (std::fclose(out.release()) != 0) return fail("Write Error");
+  platform::RemoveFile(archive);
+  return 0;
+}
+
+}  // namespace pakko
