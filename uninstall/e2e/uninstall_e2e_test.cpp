@@ -1,0 +1,219 @@
+// Runs arcuninst.exe and qh1uninst.exe as separate processes against the real registry,
+// file system and INF runner. Without a display the closing message box gives up by
+// itself and the confirmation dialog cannot be shown; with a display (QH_WINE_DISPLAY)
+// the dialog is answered through its window.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/special_folders.h"
+
+namespace {
+
+// A build path as this Windows process sees it ("Z:" maps the Linux root under Wine).
+std::string WindowsPath(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path.size() > 1 && path[1] == ':' ? path : "Z:" + path;
+}
+
+std::string TempFolder(const char* name) {
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  return std::string(temp) + name + std::to_string(GetCurrentProcessId());
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool KeyExists(HKEY root, const std::string& path) {
+  HKEY key;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+void SetText(HKEY root, const std::string& path, const char* name, const std::string& data) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), static_cast<DWORD>(data.size() + 1));
+  RegCloseKey(key);
+}
+
+// The system's list of deletions pending until the next start, lower-cased.
+std::string PendingRenames() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return {};
+  std::vector<char> data(1 << 16);
+  DWORD size = static_cast<DWORD>(data.size());
+  DWORD type = 0;
+  std::string text;
+  if (RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                       &size) == ERROR_SUCCESS)
+    text.assign(data.data(), size);
+  RegCloseKey(key);
+  for (char& c : text) c = static_cast<char>(c == '\0' ? '|' : tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Runs a program with a command line and returns its exit code. While it runs, `whileRunning`
+// is called every 50 ms (for answering its windows).
+DWORD RunProgram(const std::string& program, const std::string& arguments, void (*whileRunning)() = nullptr) {
+  std::string line = "\"" + program + "\" " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return 0xDEADBEEF;
+  CloseHandle(process.hThread);
+  while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT)
+    if (whileRunning) whileRunning();
+  DWORD code = 0xDEADBEEF;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  return code;
+}
+
+bool HaveDisplay() { return GetEnvironmentVariableA("DISPLAY", nullptr, 0) > 0; }
+
+void PressStart() {
+  if (HWND dialog = FindWindowA(nullptr, "QH1.DLL Uninstall"))
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+TEST(ArcUninstallEndToEnd, RemovesRecordedFilesRunsTheInfAndDefersWhatIsInUse) {
+  const std::string name = "E2EARC" + std::to_string(GetCurrentProcessId());
+  const std::string dllKey = "Software\\ZovaduzoRUR\\" + name;
+  const std::string install = dllKey + "\\install";
+  const std::string entry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + name;
+  const std::string root = TempFolder("arc e2e ");  // a blank, so the INF path's short form matters
+  CreateDirectoryA(root.c_str(), nullptr);
+  CreateDirectoryA((root + "\\data").c_str(), nullptr);
+  CreateDirectoryA((root + "\\data\\sub").c_str(), nullptr);
+  WriteFile(root + "\\data\\a.txt", "a");
+  WriteFile(root + "\\data\\sub\\b.txt", "b");
+  WriteFile(root + "\\single.dll", "s");
+  WriteFile(root + "\\busy.dll", "busy");
+  WriteFile(root + "\\by-inf.txt", "removed by the INF");
+  WriteFile(root + "\\keep.txt", "not recorded");
+  WriteFile(root + "\\uninst.inf",
+            "[Version]\r\nSignature=\"$Windows NT$\"\r\n\r\n[DefaultUninstall]\r\nDelFiles=Del.Files\r\n"
+            "DelReg=Del.Reg\r\n\r\n[DestinationDirs]\r\nDel.Files=01\r\n\r\n[Del.Files]\r\nby-inf.txt\r\n\r\n"
+            "[Del.Reg]\r\nHKLM,\"" + dllKey + "\\Extra\"\r\n");
+  const std::string programs = platform::ProgramsMenuFolder();
+  ASSERT_FALSE(programs.empty());
+  CreateDirectoryA((programs + "\\ZovaduzoRUR").c_str(), nullptr);
+  WriteFile(programs + "\\ZovaduzoRUR\\" + name + " Help.lnk", "x");
+  WriteFile(programs + "\\ZovaduzoRUR\\Other " + name + ".lnk", "x");
+
+  SetText(HKEY_LOCAL_MACHINE, install, "InfFile", root + "\\uninst.inf");
+  SetText(HKEY_LOCAL_MACHINE, install, "Uninstall", name);
+  SetText(HKEY_LOCAL_MACHINE, install, "1", root + "\\data\\*.*");
+  SetText(HKEY_LOCAL_MACHINE, install, "2", root + "\\single.dll");
+  SetText(HKEY_LOCAL_MACHINE, install, "3", root + "\\busy.dll");
+  SetText(HKEY_LOCAL_MACHINE, dllKey + "\\Extra", "x", "y");
+  SetText(HKEY_LOCAL_MACHINE, entry, "DisplayName", "E2E archiver DLL");
+
+  // Held open without delete sharing: the uninstaller cannot delete it now.
+  HANDLE busy = CreateFileA((root + "\\busy.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(RunProgram(WindowsPath(ARCUNINST_EXE), "-l -u " + name), 0u);
+  CloseHandle(busy);
+
+  EXPECT_FALSE(Exists(root + "\\data\\a.txt"));
+  EXPECT_FALSE(Exists(root + "\\data\\sub\\b.txt"));
+  EXPECT_FALSE(Exists(root + "\\data\\sub"));
+  EXPECT_TRUE(Exists(root + "\\data")) << "the pattern's own folder is not recorded";
+  EXPECT_FALSE(Exists(root + "\\single.dll"));
+  EXPECT_FALSE(Exists(root + "\\by-inf.txt")) << "the INF's DefaultUninstall section did not run";
+  EXPECT_TRUE(Exists(root + "\\keep.txt"));
+  EXPECT_TRUE(Exists(root + "\\busy.dll"));
+  EXPECT_NE(PendingRenames().find(Lower(root + "\\busy.dll")), std::string::npos) << PendingRenames();
+  EXPECT_FALSE(Exists(programs + "\\ZovaduzoRUR\\" + name + " Help.lnk"));
+  EXPECT_TRUE(Exists(programs + "\\ZovaduzoRUR\\Other " + name + ".lnk"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, dllKey + "\\Extra"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, install));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, dllKey));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "Software\\ZovaduzoRUR"));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, entry)) << "the system's uninstall entry belongs to the setup";
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, entry.c_str());
+}
+
+TEST(ArcUninstallEndToEnd, WithoutDashUOrRecordNothingChanges) {
+  const std::string name = "E2EARCKEEP" + std::to_string(GetCurrentProcessId());
+  const std::string install = "Software\\ZovaduzoRUR\\" + name + "\\install";
+  const std::string root = TempFolder("arckeep");
+  CreateDirectoryA(root.c_str(), nullptr);
+  WriteFile(root + "\\a.dll", "a");
+  SetText(HKEY_LOCAL_MACHINE, install, "InfFile", root + "\\none.inf");
+  SetText(HKEY_LOCAL_MACHINE, install, "1", root + "\\a.dll");
+  EXPECT_EQ(RunProgram(WindowsPath(ARCUNINST_EXE), "-l " + name), 0u);
+  EXPECT_EQ(RunProgram(WindowsPath(ARCUNINST_EXE), "-lu " + name), 0u);
+  EXPECT_EQ(RunProgram(WindowsPath(ARCUNINST_EXE), "-l -u Missing" + name), 0u);
+  EXPECT_TRUE(Exists(root + "\\a.dll"));
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, install));
+  // A missing INF file does not stop the removal.
+  EXPECT_EQ(RunProgram(WindowsPath(ARCUNINST_EXE), "-l -u " + name), 0u);
+  EXPECT_FALSE(Exists(root + "\\a.dll"));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, install));
+}
+
+TEST(Qh1UninstallEndToEnd, ActsOnlyAfterTheDialogIsConfirmed) {
+  const std::string install = "Software\\ZovaduzoRUR\\QH1\\install";
+  const std::string entry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Qh1.dll";
+  const std::string root = TempFolder("qh1e2e");
+  CreateDirectoryA(root.c_str(), nullptr);
+  CreateDirectoryA((root + "\\full").c_str(), nullptr);
+  WriteFile(root + "\\full\\inside.txt", "x");
+  WriteFile(root + "\\qh1.dll", "q");
+  // The program deletes its own file at the next start: run a copy, never the build output.
+  const std::string self = root + "\\qh1uninst.exe";
+  ASSERT_TRUE(CopyFileA(WindowsPath(QH1UNINST_EXE).c_str(), self.c_str(), FALSE));
+  SetText(HKEY_CURRENT_USER, install, "InfFile", root + "\\qh1.inf");
+  SetText(HKEY_CURRENT_USER, install, "1", root + "\\qh1.dll");
+  SetText(HKEY_CURRENT_USER, install, "2", root + "\\full");
+  SetText(HKEY_LOCAL_MACHINE, entry, "DisplayName", "Qh1");
+
+  EXPECT_EQ(RunProgram(self, "-u "), 0u);  // the line must end in -u
+  EXPECT_EQ(RunProgram(self, "-U"), 0u);
+  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, install));
+
+  if (!HaveDisplay()) {
+    // The dialog cannot be shown, which counts as not confirmed: nothing happens.
+    EXPECT_EQ(RunProgram(self, "-u"), 0u);
+    EXPECT_TRUE(Exists(root + "\\qh1.dll"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, install));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, entry));
+    RegDeleteKeyA(HKEY_CURRENT_USER, install.c_str());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, entry.c_str());
+    return;
+  }
+  EXPECT_EQ(RunProgram(self, "-u", PressStart), 0u);
+  EXPECT_FALSE(Exists(root + "\\qh1.dll"));
+  EXPECT_TRUE(Exists(root + "\\full"));
+  const std::string pending = PendingRenames();
+  EXPECT_NE(pending.find(Lower(root + "\\full")), std::string::npos) << pending;
+  EXPECT_NE(pending.find(Lower(self)), std::string::npos) << pending;
+  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, install));
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, entry));
+}
+
+}  // namespace
