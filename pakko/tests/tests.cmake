@@ -7,7 +7,7 @@ function(pakko_fake_back_end target folder)
   target_include_directories(${target} PRIVATE include)
   target_compile_definitions(${target} PRIVATE ${ARGN})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME 7-zip32 PREFIX "" CXX_VISIBILITY_PRESET hidden
-    RUNTIME_OUTPUT_DIRECTORY ${folder} LIBRARY_OUTPUT_DIRECTORY ${folder})
+    RUNTIME_OUTPUT_DIRECTORY ${folder} LIBRARY_OUTPUT_DIRECTORY ${folder} ARCHIVE_OUTPUT_DIRECTORY ${folder})
   if(WIN32)
     set_target_properties(${target} PROPERTIES SUFFIX ".DLL")
     target_link_options(${target} PRIVATE -Wl,--kill-at)
