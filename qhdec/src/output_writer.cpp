@@ -14,6 +14,14 @@ void Report(engine::ExtractCallback& callback, std::int32_t messageCode, Text te
   callback.Message(message.c_str(), &messageCode);
 }
 
+// The Windows runtime's status query refuses a path whose last byte is 0x5C even when it
+// is the second byte of a character ("\x95\x5C"); "\." behind it names the same folder.
+bool FolderExists(const std::string& path) {
+  platform::FileStatus status;
+  if (platform::GetFileStatus(path, status)) return status.isFolder;  // a file in the way is no folder
+  return !path.empty() && path.back() == '\\' && platform::GetFileStatus(path + "\\.", status) && status.isFolder;
+}
+
 }  // namespace
 
 bool MakeFolders(const std::string& folderPart, engine::ExtractCallback& callback) {
@@ -24,7 +32,7 @@ bool MakeFolders(const std::string& folderPart, engine::ExtractCallback& callbac
     if (!separators[p] || p == 0) continue;
     const std::string prefix = folderPart.substr(0, p);
     if (separators[p - 1]) continue;  // "a\\b": the empty component is no folder
-    if (platform::GetFileStatus(prefix, status)) continue;
+    if (FolderExists(prefix)) continue;
     if (!platform::MakeFolder(prefix)) {
       Report(callback, code::kFolderNotMade, Text::kFolderNotMade, prefix);
       return false;
