@@ -7,8 +7,9 @@
 namespace pakko {
 
 ArchiverDll& Dll() {
-  static ArchiverDll dll(kBackEndName, platform::ShowMessageBox);
-  return dll;
+  // Never destroyed: the unload step below still needs it after static destructors ran.
+  static ArchiverDll* const dll = new ArchiverDll(kBackEndName, platform::ShowMessageBox);
+  return *dll;
 }
 
 bool OwnFileVersion(std::uint32_t& mostSignificant, std::uint32_t& leastSignificant) {
