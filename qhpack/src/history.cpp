@@ -2,7 +2,7 @@
 
 namespace qhpack {
 
-History::History() : slots_(256 * kSlots, Slot{0, 0}) {
+History::History() : slots_(256 * kSlots, Slot{0, 0, 0}) {
   for (int c = 0; c < 256; ++c) {
     contextGeneration_[c] = 0;
     records_[c] = 0;
@@ -24,16 +24,16 @@ void History::Touch(std::uint8_t c) {
   records_[c] = 0;
 }
 
-void History::Record(std::uint8_t c, std::int32_t position, std::int32_t length) {
+void History::Record(std::uint8_t c, std::int32_t position, std::int32_t length, std::uint32_t tag) {
   Touch(c);
   std::uint32_t ring = records_[c] & (kSlots - 1);
-  slots_[c * kSlots + ring] = Slot{position, length};
+  slots_[c * kSlots + ring] = Slot{position, length, tag};
   ++records_[c];
   // Only "filled or not" depends on the count once it reaches 256; keep it from wrapping.
   if (records_[c] == 2 * kSlots) records_[c] = kSlots;
 }
 
-std::int32_t History::RecordRepeat(std::uint8_t c, int s, std::int32_t position) {
+std::int32_t History::RecordRepeat(std::uint8_t c, int s, std::int32_t position, std::uint32_t tag) {
   Touch(c);
   std::uint32_t ring = records_[c] & (kSlots - 1);
   std::uint32_t used = (ring + static_cast<std::uint32_t>(s)) & (kSlots - 1);
@@ -43,7 +43,7 @@ std::int32_t History::RecordRepeat(std::uint8_t c, int s, std::int32_t position)
   // full; it survives in the used slot's place. Before that it is empty and the used
   // entry stays where it is.
   if (records_[c] >= kSlots) usedSlot = slots_[c * kSlots + ring];
-  Record(c, position, length);
+  Record(c, position, length, tag);
   return length;
 }
 

@@ -20,6 +20,7 @@ class History {
   struct Slot {
     std::int32_t source;  // 0 = empty: recorded sources are always 1 or more
     std::int32_t length;
+    std::uint32_t tag;    // the match finder's: the first bytes at source; moves with the slot
   };
 
   History();
@@ -33,11 +34,16 @@ class History {
   // Relative slot s (0 ... 255) of context c; source 0 when empty.
   Slot At(std::uint8_t c, int s) const;
 
+  // The 256 physical slots of context c and the physical slot of relative slot 0, for
+  // scans: relative slot s is physical (Ring(c) + s) mod 256. Only valid while Filled(c) > 0.
+  const Slot* Slots(std::uint8_t c) const { return &slots_[c * kSlots]; }
+  std::uint32_t Ring(std::uint8_t c) const { return records_[c] & (kSlots - 1); }
+
   // A literal or a new match of `length` bytes that began at `position` after byte c.
-  void Record(std::uint8_t c, std::int32_t position, std::int32_t length);
+  void Record(std::uint8_t c, std::int32_t position, std::int32_t length, std::uint32_t tag = 0);
   // A repeat match on relative slot s (which must be filled) at `position` after byte c:
   // the shuffle of the used slot, then the record. Returns the length it copies.
-  std::int32_t RecordRepeat(std::uint8_t c, int s, std::int32_t position);
+  std::int32_t RecordRepeat(std::uint8_t c, int s, std::int32_t position, std::uint32_t tag = 0);
 
  private:
   void Touch(std::uint8_t c);
@@ -54,9 +60,9 @@ inline int History::Filled(std::uint8_t c) const {
 }
 
 inline History::Slot History::At(std::uint8_t c, int s) const {
-  if (contextGeneration_[c] != generation_) return Slot{0, 0};
+  if (contextGeneration_[c] != generation_) return Slot{0, 0, 0};
   std::uint32_t physical = (records_[c] + static_cast<std::uint32_t>(s)) & (kSlots - 1);
-  if (records_[c] < kSlots && physical >= records_[c]) return Slot{0, 0};
+  if (records_[c] < kSlots && physical >= records_[c]) return Slot{0, 0, 0};
   return slots_[c * kSlots + physical];
 }
 
