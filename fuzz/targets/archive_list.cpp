@@ -5,9 +5,11 @@
 
 #include "checking_callback.h"
 #include "engine/archive.h"
+#include "header_limit.h"
 #include "qhdec/listing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (!fuzz::PromisedSizeWithin(data, size, fuzz::kMaxDecodedBytes)) return 0;
   fuzz::CheckingCallback callback(fuzz::kSeedPassword);
   engine::ArchiveExtractor extractor(&callback, nullptr);
   if (extractor.OpenMemory(data, size, "fuzz") != engine::ArchiveExtractor::kOk) return 0;

@@ -6,6 +6,7 @@
 
 #include "checking_callback.h"
 #include "engine/archive.h"
+#include "header_limit.h"
 #include "engine/archive_check.h"
 #include "memory_file.h"
 #include "qhdec/run.h"
@@ -17,14 +18,7 @@ static const char* const kAnswer = nullptr;
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  {
-    // Size check first: only archives whose contents stay small are decoded.
-    fuzz::CheckingCallback callback(kAnswer);
-    engine::ArchiveExtractor extractor(&callback, nullptr);
-    if (extractor.OpenMemory(data, size, "fuzz") != engine::ArchiveExtractor::kOk) return 0;
-    if (extractor.dataSize() > fuzz::kMaxDecodedBytes || extractor.directory()->maxSize > fuzz::kMaxDecodedBytes)
-      return 0;
-  }
+  if (!fuzz::PromisedSizeWithin(data, size, fuzz::kMaxDecodedBytes)) return 0;
   fuzz::MemoryFile file(data, size);
   if (!file.ok()) return 0;
   fuzz::CheckingCallback callback(kAnswer);
