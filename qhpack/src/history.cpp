@@ -2,7 +2,7 @@
 
 namespace qhpack {
 
-History::History() : slots_(256 * kSlots, Slot{0, 0, 0}) {
+History::History() : slots_(256 * kSlots, Slot{0, 0, 0}), firstBytes_(256 * kSlots, 0) {
   for (int c = 0; c < 256; ++c) {
     contextGeneration_[c] = 0;
     records_[c] = 0;
@@ -28,6 +28,7 @@ void History::Record(std::uint8_t c, std::int32_t position, std::int32_t length,
   Touch(c);
   std::uint32_t ring = records_[c] & (kSlots - 1);
   slots_[c * kSlots + ring] = Slot{position, length, tag};
+  firstBytes_[c * kSlots + ring] = static_cast<std::uint8_t>(tag);
   ++records_[c];
   // Only "filled or not" depends on the count once it reaches 256; keep it from wrapping.
   if (records_[c] == 2 * kSlots) records_[c] = kSlots;
@@ -42,7 +43,10 @@ std::int32_t History::RecordRepeat(std::uint8_t c, int s, std::int32_t position,
   // The slot the record is about to overwrite holds the oldest entry once the ring is
   // full; it survives in the used slot's place. Before that it is empty and the used
   // entry stays where it is.
-  if (records_[c] >= kSlots) usedSlot = slots_[c * kSlots + ring];
+  if (records_[c] >= kSlots) {
+    usedSlot = slots_[c * kSlots + ring];
+    firstBytes_[c * kSlots + used] = firstBytes_[c * kSlots + ring];
+  }
   Record(c, position, length, tag);
   return length;
 }
