@@ -30,9 +30,6 @@ qh_add_gtest(pakko_dll_tests SOURCES tests/dll/dll_test.cpp LIBS platform)
 target_include_directories(pakko_dll_tests PRIVATE tests include tests/core)
 set_target_properties(pakko_dll_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAKKO_OUT})
 add_dependencies(pakko_dll_tests Pakko pakko_fake_back_end)
-if(NOT WIN32)
-  set_target_properties(pakko_dll_tests PROPERTIES BUILD_RPATH "$ORIGIN")
-endif()
 
 if(WIN32)
   # One process that loads the DLL and the fake from its own folder and checks a spread
