@@ -73,9 +73,11 @@ std::string Lower(std::string text) {
   return text;
 }
 
+void PressOk();
+
 // Runs a program with a command line and returns its exit code. While it runs, `whileRunning`
 // is called every 50 ms (for answering its windows).
-DWORD RunProgram(const std::string& program, const std::string& arguments, void (*whileRunning)() = nullptr) {
+DWORD RunProgram(const std::string& program, const std::string& arguments, void (*whileRunning)() = PressOk) {
   std::string line = "\"" + program + "\" " + arguments;
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
@@ -83,19 +85,47 @@ DWORD RunProgram(const std::string& program, const std::string& arguments, void 
   if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
     return 0xDEADBEEF;
   CloseHandle(process.hThread);
-  while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT)
+  // A window nobody can answer must not hang the test: after a minute the program is ended.
+  for (int waited = 0; WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT; waited += 50) {
     if (whileRunning) whileRunning();
+    if (waited > 60000) TerminateProcess(process.hProcess, 0xDEADBEEF);
+  }
   DWORD code = 0xDEADBEEF;
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hProcess);
   return code;
 }
 
+// What the windows said while the program ran (with a display only).
+std::string g_windowText;
+
 bool HaveDisplay() { return GetEnvironmentVariableA("DISPLAY", nullptr, 0) > 0; }
 
-void PressStart() {
-  if (HWND dialog = FindWindowA(nullptr, "QH1.DLL Uninstall"))
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+// Answers a dialog or message box of the program, once one is there, with its OK/Start
+// button, noting its caption and the text of its control 0xFFFF (the message of a message
+// box, the static text of the dialog).
+void PressOk() {
+  static HWND seenWindow = nullptr;
+  static int polls = 0;
+  HWND window = FindWindowA("#32770", nullptr);
+  if (!window) return;
+  // A window is found as soon as it exists; its caption and controls come a little later.
+  if (window != seenWindow) {
+    seenWindow = window;
+    polls = 0;
+    return;
+  }
+  if (++polls < 3) return;
+  char caption[256] = {};
+  char text[512] = {};
+  GetWindowTextA(window, caption, sizeof(caption));
+  GetDlgItemTextA(window, 0xFFFF, text, sizeof(text));
+  if (text[0] == '\0' && polls < 40) return;
+  const std::string seen = std::string(caption) + ": " + text + "\n";
+  if (g_windowText.size() < seen.size() ||
+      g_windowText.compare(g_windowText.size() - seen.size(), seen.size(), seen) != 0)
+    g_windowText += seen;
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
 TEST(ArcUninstallEndToEnd, RemovesRecordedFilesRunsTheInfAndDefersWhatIsInUse) {
@@ -135,8 +165,17 @@ TEST(ArcUninstallEndToEnd, RemovesRecordedFilesRunsTheInfAndDefersWhatIsInUse) {
   HANDLE busy = CreateFileA((root + "\\busy.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                             nullptr);
   ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+  g_windowText.clear();
   EXPECT_EQ(RunProgram(WindowsPath(ARCUNINST_EXE), "-l -u " + name), 0u);
   CloseHandle(busy);
+  if (HaveDisplay()) {
+    // The closing box carries the display name as its caption and, in the Japanese
+    // system's language, the string table's Japanese message 4.
+    EXPECT_EQ(g_windowText.substr(0, g_windowText.find('\n')),
+              "E2E archiver DLL: \x8d\xed\x8f\x9c\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x82\xaa\x81\x41"
+              "\x8a\xae\x91\x53\x82\xc9\x8d\xed\x8f\x9c\x82\xb3\x82\xea\x82\xe9\x82\xcc\x82\xcd "
+              "Windows \x8d\xc4\x8b\x4e\x93\xae\x8c\xe3\x82\xc5\x82\xb7\x81\x42");
+  }
 
   EXPECT_FALSE(Exists(root + "\\data\\a.txt"));
   EXPECT_FALSE(Exists(root + "\\data\\sub\\b.txt"));
@@ -167,7 +206,15 @@ TEST(ArcUninstallEndToEnd, WithoutDashUOrRecordNothingChanges) {
   SetText(HKEY_LOCAL_MACHINE, install, "1", root + "\\a.dll");
   EXPECT_EQ(RunProgram(WindowsPath(ARCUNINST_EXE), "-l " + name), 0u);
   EXPECT_EQ(RunProgram(WindowsPath(ARCUNINST_EXE), "-lu " + name), 0u);
+  g_windowText.clear();
   EXPECT_EQ(RunProgram(WindowsPath(ARCUNINST_EXE), "-l -u Missing" + name), 0u);
+  if (HaveDisplay()) {
+    // Message 1 in Japanese ("すでに削除済みのようですが？(^_^;)"), under the system's own caption.
+    EXPECT_NE(g_windowText.find(": \x82\xb7\x82\xc5\x82\xc9\x8d\xed\x8f\x9c\x8d\xcf\x82\xdd\x82\xcc"
+                                "\x82\xe6\x82\xa4\x82\xc5\x82\xb7\x82\xaa\x81\x48(^_^;)\n"),
+              std::string::npos)
+        << g_windowText;
+  }
   EXPECT_TRUE(Exists(root + "\\a.dll"));
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, install));
   // A missing INF file does not stop the removal.
@@ -206,7 +253,9 @@ TEST(Qh1UninstallEndToEnd, ActsOnlyAfterTheDialogIsConfirmed) {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, entry.c_str());
     return;
   }
-  EXPECT_EQ(RunProgram(self, "-u", PressStart), 0u);
+  g_windowText.clear();
+  EXPECT_EQ(RunProgram(self, "-u"), 0u);
+  EXPECT_EQ(g_windowText.substr(0, g_windowText.find('\n')), "QH1.DLL Uninstall: Are you ready to uninstall ?");
   EXPECT_FALSE(Exists(root + "\\qh1.dll"));
   EXPECT_TRUE(Exists(root + "\\full"));
   const std::string pending = PendingRenames();
