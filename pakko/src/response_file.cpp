@@ -67,11 +67,13 @@ void RewriteResponseFile(const std::string& operand, Flavour flavour, std::strin
   const std::string rewritten = RewriteResponseText(std::move(text), flavour, baseDirectory);
   // The rewritten text is never longer than the original, so writing from the start and
   // cutting the file at its end replaces the content. Write errors are not reported.
-  if (std::fseek(file, 0, SEEK_SET) == 0) {
-    if (!rewritten.empty()) std::fwrite(rewritten.data(), 1, rewritten.size(), file);
+  // The file is cut only after the whole text went out, so a failed write never takes away
+  // the end of the old content.
+  if (std::fseek(file, 0, SEEK_SET) == 0 &&
+      std::fwrite(rewritten.data(), 1, rewritten.size(), file) == rewritten.size()) {
     platform::TruncateOpenFile(file, static_cast<std::int64_t>(rewritten.size()));
-    platform::FlushToDisk(file);
   }
+  platform::FlushToDisk(file);
   std::fclose(file);
 }
 
