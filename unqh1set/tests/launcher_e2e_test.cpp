@@ -40,6 +40,31 @@ std::string WindowsPath(std::string path) {
   return path.size() > 1 && path[1] == ':' ? path : "Z:" + path;
 }
 
+// With a display, answers the launcher's message box once its text is there and returns
+// "caption: text"; without one the box gives up by itself.
+std::string AnswerMessageBox(HANDLE process) {
+  std::string seen;
+  HWND last = nullptr;
+  int polls = 0;
+  for (int waited = 0; WaitForSingleObject(process, 50) == WAIT_TIMEOUT && waited < 60000; waited += 50) {
+    HWND box = FindWindowA("#32770", nullptr);
+    if (!box) continue;
+    if (box != last) {
+      last = box;
+      polls = 0;
+      continue;
+    }
+    char caption[256] = {};
+    char text[512] = {};
+    GetWindowTextA(box, caption, sizeof(caption));
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+    if (++polls < 3 || (text[0] == '\0' && polls < 40)) continue;
+    seen = std::string(caption) + ": " + text;
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  }
+  return seen;
+}
+
 // The DLL search starts in the program's own folder: each case gets a folder holding a copy
 // of the launcher and, when there is one, the library as Unqh1.dll.
 Outcome Launch(const std::string& caseName, const std::string& library) {
@@ -59,6 +84,7 @@ Outcome Launch(const std::string& caseName, const std::string& library) {
                       &process))
     return outcome;
   CloseHandle(process.hThread);
+  outcome.messages = AnswerMessageBox(process.hProcess);
   WaitForSingleObject(process.hProcess, 60000);
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
@@ -115,16 +141,25 @@ TEST(LauncherEndToEnd, ExitCodesAndTheCallForEachLibrary) {
     const char* name;
     std::string library;
     int exitCode;
-    const char* message;  // UTF-8; checked where the box's text can be seen
+    const char* message;  // UTF-8 as the POSIX console shows it; null: no box
+    const char* cp932;    // the same text as a Windows box holds it
   } cases[] = {
-      {"missing", "", -1, "Unqh1.dllがないようです"},
-      {"old", OLD_UNQH1_LIBRARY, -2, "Unqh1.dll が 0.02 Build 14 以前のようです"},
-      {"recording", RECORDING_UNQH1_LIBRARY, 0, nullptr},
+      {"missing", "", -1, "Unqh1.dllがないようです",
+       "Unqh1.dll\x82\xaa\x82\xc8\x82\xa2\x82\xe6\x82\xa4\x82\xc5\x82\xb7"},
+      {"old", OLD_UNQH1_LIBRARY, -2, "Unqh1.dll が 0.02 Build 14 以前のようです",
+       "Unqh1.dll \x82\xaa 0.02 Build 14 \x88\xc8\x91\x4f\x82\xcc\x82\xe6\x82\xa4\x82\xc5\x82\xb7"},
+      {"recording", RECORDING_UNQH1_LIBRARY, 0, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Launch(c.name, c.library);
     EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name;
-#if !defined(_WIN32)
+#if defined(_WIN32)
+    if (GetEnvironmentVariableA("DISPLAY", nullptr, 0) > 0) {
+      // The box shows CP932 text under the launcher's caption.
+      const std::string expected = c.message ? std::string("Unqh1set - Unqh1.dll settings: ") + c.cp932 : "";
+      EXPECT_EQ(outcome.messages, expected) << c.name;
+    }
+#else
     if (c.message) {
       EXPECT_NE(outcome.messages.find(c.message), std::string::npos) << c.name << ": " << outcome.messages;
       EXPECT_NE(outcome.messages.find("[Unqh1set"), std::string::npos) << c.name << ": " << outcome.messages;
