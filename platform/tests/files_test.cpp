@@ -51,6 +51,20 @@ TEST_F(FilesTest, CreatesWritesTimestampsRenamesAndDeletes) {
   EXPECT_FALSE(platform::RemoveFile(other));
 }
 
+TEST_F(FilesTest, NameEndingInABackslashTrailByteIsAFile) {
+  // 0x95 0x5C as the last two bytes: the 0x5C is half of a character, not a separator.
+  const std::string name = folder_ + "\\a\x95\x5C";
+  std::FILE* f = platform::OpenFile(name, "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite("abc", 1, 3, f), 3u);
+  ASSERT_EQ(std::fclose(f), 0);
+  platform::FileStatus st;
+  ASSERT_TRUE(platform::GetFileStatus(name, st));
+  EXPECT_FALSE(st.isFolder);
+  EXPECT_EQ(st.size, 3);
+  EXPECT_TRUE(platform::RemoveFile(name));
+}
+
 TEST_F(FilesTest, FolderStatusAndMissingParent) {
   platform::FileStatus st;
   ASSERT_TRUE(platform::GetFileStatus(folder_, st));

@@ -1,6 +1,5 @@
 #include <windows.h>
 #include <direct.h>
-#include <sys/stat.h>
 #include <sys/utime.h>
 
 #include <cstdio>
@@ -9,12 +8,21 @@
 
 namespace platform {
 
+// Through the system rather than the C library's _stat: _stat reads a path whose last
+// byte is 0x5C as ending in a separator even when that byte is the second half of a
+// double-byte character (a file named "...\x95\x5C" would look missing).
 bool GetFileStatus(const std::string& path, FileStatus& status) {
-  struct _stat64 st;
-  if (_stat64(path.c_str(), &st) != 0) return false;
-  status.isFolder = (st.st_mode & _S_IFDIR) != 0;
-  status.size = static_cast<std::int64_t>(st.st_size);
-  status.modifiedTime = static_cast<std::int64_t>(st.st_mtime);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+  status.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  status.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                          data.nFileSizeLow);
+  // 100-ns ticks since 1601-01-01 to seconds since 1970-01-01, rounded down.
+  const std::int64_t ticks = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+      data.ftLastWriteTime.dwLowDateTime);
+  const std::int64_t since1970 = ticks - 116444736000000000LL;
+  status.modifiedTime = since1970 >= 0 ? since1970 / 10000000 : -((-since1970 + 9999999) / 10000000);
   return true;
 }
 
