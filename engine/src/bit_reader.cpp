@@ -61,6 +61,7 @@ void BitReader::Refill() {
       if (!FillBuffer()) {
         // Zero filler after the end: every bit below count_ is still zero here, since
         // all bytes a word load had looked at were loaded in full before the end.
+        fillerBits_ += 64 - count_;
         count_ = 64;
         return;
       }

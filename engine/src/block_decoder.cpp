@@ -124,7 +124,9 @@ int BlockDecoder::DecodeUpTo(std::int64_t end) {
       contextPos_ = produced_ - 1;
     }
   }
-  return symbols_.codeError() ? kBadReference : kOk;
+  // A stream cut short decodes filler into plausible bytes; reporting it as a bad
+  // reference keeps a truncated archive from passing as intact.
+  return symbols_.codeError() || symbols_.reader().overran() ? kBadReference : kOk;
 }
 
 }  // namespace engine

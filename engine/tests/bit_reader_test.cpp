@@ -83,3 +83,23 @@ TEST(BitReader, StopsAskingTheSourceAfterItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Using the stream's own bits, even the very last one, is fine; using one bit of the
+// filler behind them means the stream was cut short.
+TEST(BitReader, OverranOnlyOnceAFillerBitIsUsed) {
+  struct Case { std::size_t streamBytes; int consumed; bool overran; };
+  const Case cases[] = {
+      {2, 32 + 16, false}, {2, 32 + 17, true}, {0, 32, false}, {0, 33, true},
+      {100, 32 + 800, false}, {100, 32 + 801, true}, {100, 32 + 800 + 700, true},
+  };
+  for (const Case& c : cases) {
+    ByteStream stream(Counting(c.streamBytes), 3);  // short reads as well
+    engine::BitReader reader(stream);
+    for (int left = c.consumed; left > 0; left -= 7) reader.Consume(left < 7 ? left : 7);
+    EXPECT_EQ(reader.overran(), c.overran) << c.streamBytes << " bytes, " << c.consumed << " bits";
+  }
+}
+
+}  // namespace

@@ -30,6 +30,11 @@ class BitReader {
     return Window();
   }
 
+  // True once the decoder has used a filler bit: the stream ended in the middle of a code,
+  // so whatever was decoded from there on is not the archive's data. Filler sits below
+  // every real bit, so it has been used exactly when more filler went in than is left.
+  bool overran() const { return fillerBits_ > count_; }
+
   // Bytes taken from the source so far (for tests and diagnostics).
   std::uint64_t bytesRead() const { return bytesRead_; }
 
@@ -50,6 +55,7 @@ class BitReader {
   // Upcoming bits, first one at bit 63; count_ of them are valid (>= 32 between calls).
   std::uint64_t bits_ = 0;
   int count_ = 0;
+  std::int64_t fillerBits_ = 0;  // zero bits put in after the end of the input
 };
 
 }  // namespace engine
