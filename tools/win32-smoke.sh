@@ -57,8 +57,8 @@ if [ -f "$W32/qhdec/qhdec.exe" ] && [ -x "$HOST/qhpack/qhpack" ]; then
   rm -rf "$work"
 fi
 # The DLL and its exports, through the fake back end.
-[ -f "$W32/pakko/tests/pakko_smoke32.exe" ] &&
-  run pakko "$WINE" "$W32/pakko/tests/pakko_smoke32.exe"
+[ -f "$W32/pakko/pakko_smoke32.exe" ] &&
+  run pakko "$WINE" "$W32/pakko/pakko_smoke32.exe"
 
 echo "$passed passed, $failed failed"
 [ $failed = 0 ]
