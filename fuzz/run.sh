@@ -25,7 +25,9 @@ if [ ! -f "$BUILD/build.ninja" ]; then
   (cd "$ROOT" && cmake --preset fuzz >"$ROOT/build/fuzz.configure.log" 2>&1) ||
     { cat "$ROOT/build/fuzz.configure.log"; exit 1; }
 fi
-cmake --build "$BUILD" --target fuzz_all -j "${FUZZ_JOBS:-2}" || exit 1
+# One build at a time: runs started side by side share the build folder.
+mkdir -p "$ROOT/build"
+(flock 9 && cmake --build "$BUILD" --target fuzz_all -j "${FUZZ_JOBS:-2}") 9>"$ROOT/build/fuzz.build.lock" || exit 1
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1
