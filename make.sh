@@ -39,10 +39,11 @@ install_deps() {
   fi
 }
 
-build() {  # build PRESET
-  log "configure and build $1"
-  cmake --preset "$1" >"$ROOT/build/$1.configure.log" 2>&1 || { cat "$ROOT/build/$1.configure.log"; return 1; }
-  cmake --build --preset "$1" -j "$JOBS"
+build() {  # build PRESET [TARGET...]
+  local preset=$1; shift
+  log "configure and build $preset"
+  cmake --preset "$preset" >"$ROOT/build/$preset.configure.log" 2>&1 || { cat "$ROOT/build/$preset.configure.log"; return 1; }
+  cmake --build --preset "$preset" -j "$JOBS" ${1:+--target "$@"}
 }
 
 run_tests() {  # run_tests PRESET
@@ -81,7 +82,7 @@ cmd_test() {
 
 cmd_demo() {
   mkdir -p build
-  build host
+  build host qhdec qhpack
   local bin="$ROOT/build/host"
   if [ ! -x "$bin/qhpack/qhpack" ]; then
     "$bin/qhdec/qhdec" || true
@@ -89,7 +90,7 @@ cmd_demo() {
   fi
   local work
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  trap "rm -rf '$work'" EXIT
   log "packing README.md, make.sh and engine/ into $work/sample.qh1"
   (cd "$ROOT" && "$bin/qhpack/qhpack" "$work/sample.qh1" README.md make.sh engine)
   log "qhdec -l";  "$bin/qhdec/qhdec" -l "$work/sample.qh1"
