@@ -31,7 +31,9 @@ std::string RewriteResponseText(std::string text, Flavour flavour, std::string& 
       std::string candidate = StripQuotes(std::string_view(text).substr(0, p == 0 ? 0 : p - 1));
       candidate = ReplaceAll(candidate, "[[]", "[");
       ReplaceChar(candidate, '/', '\\');
-      if (!candidate.empty() && candidate.back() == '\\') {
+      // A zero byte would end the joined command line there and silently drop every
+      // operand behind the base directory, so such a line stays an ordinary list line.
+      if (!candidate.empty() && candidate.back() == '\\' && candidate.find('\0') == std::string::npos) {
         if (FindText(candidate, " ") != std::string_view::npos) candidate = "\"" + candidate + "\"";
         baseDirectory = candidate + " ";
         text.erase(0, p + 1);

@@ -37,6 +37,8 @@ TEST(RewriteResponseFile, ContentAndBaseDirectory) {
       {"zero byte: everything behind it is kept and rewritten", Flavour::kUnZip,
        std::string("a/b\0c/d[[]\r\n", 12), std::string("a\\b\0c\\d[\r\n", 10), "old "},
       {"empty file", Flavour::kZip, "", "", "old "},
+      {"zero byte in the folder line: no base directory", Flavour::kZip,
+       std::string("C:\\x\0y\\\\\r\nf.txt", 15), std::string("C:\\x\0y\\\\\r\nf.txt", 15), "old "},
   };
   for (const RewriteCase& c : cases) {
     TempFolder folder;
