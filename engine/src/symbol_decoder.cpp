@@ -19,7 +19,7 @@ SymbolDecoder::SymbolDecoder(InputStream& source) : reader_(source) {
   tokens_.Build(tokenWeights);
   lengths_.Build(lengthWeights);
   BuildLookup();
-  BuildLengthStarts();
+  BuildLengthTables();
 }
 
 void SymbolDecoder::BuildLookup() {
@@ -55,9 +55,11 @@ void SymbolDecoder::BuildLookup() {
 }
 
 // A length symbol can match a window only in the cells that agree with the bits its
-// comparison looks at; DecodeLength starts its in-order search at the first symbol that
-// can match the cell, which gives the same result as starting at symbol 0.
-void SymbolDecoder::BuildLengthStarts() {
+// comparison looks at; FindLength starts its in-order search at the first symbol that
+// can match the cell, which gives the same result as starting at symbol 0. When that
+// first symbol's code has at most 12 bits, it matches every window of the cell, and the
+// cell settles the length at once.
+void SymbolDecoder::BuildLengthTables() {
   lengthStart_.fill(static_cast<std::uint8_t>(kLengthEscape));
   for (int k = kLengthEscape - 1; k >= 0; --k) {
     const unsigned length = lengths_.lengths[k];
@@ -71,36 +73,30 @@ void SymbolDecoder::BuildLengthStarts() {
       lengthStart_[code >> (32 - kLookupBits)] = static_cast<std::uint8_t>(k);
     }
   }
+  for (std::size_t p = 0; p < lengthFast_.size(); ++p) {
+    const int k = lengthStart_[p];
+    const unsigned length = k < kLengthEscape ? lengths_.lengths[k] : 0u;
+    // A length of 1 ... 12 compares exactly its own bits (no wrap of the shift count).
+    lengthFast_[p] = length >= 1 && length <= static_cast<unsigned>(kLookupBits)
+                         ? kFastDirect | Packed(length, static_cast<std::uint32_t>(k))
+                         : 0u;
+  }
 }
 
-std::uint32_t SymbolDecoder::DecodeSymbolSlow(std::uint32_t window, std::uint32_t position) {
+std::uint32_t SymbolDecoder::FindLongSymbol(std::uint32_t window, std::uint32_t position) {
   for (std::uint32_t k = position; k < static_cast<std::uint32_t>(kTokenSymbols); ++k) {
     const SortedEntry& e = sorted_[k];
-    if (TopBitsEqual(window, e.code, e.length)) {
-      reader_.Consume(e.length);
-      return e.symbol;
-    }
+    if (TopBitsEqual(window, e.code, e.length)) return Packed(e.length, e.symbol);
   }
   codeError_ = true;
   return 0;
 }
 
-std::uint32_t SymbolDecoder::DecodeLength() {
-  const std::uint32_t window = reader_.Window();
-  for (int k = lengthStart_[window >> (32 - kLookupBits)]; k < kLengthEscape; ++k) {
+std::uint32_t SymbolDecoder::FindLength(std::uint32_t window) {
+  for (int k = lengthStart_[window >> (32 - kLookupBits)]; k <= kLengthEscape; ++k) {
     if (TopBitsEqual(window, lengths_.codes[k], lengths_.lengths[k])) {
-      reader_.Consume(lengths_.lengths[k]);
-      return static_cast<std::uint32_t>(k);
+      return Packed(lengths_.lengths[k], static_cast<std::uint32_t>(k));
     }
-  }
-  if (TopBitsEqual(window, lengths_.codes[kLengthEscape], lengths_.lengths[kLengthEscape])) {
-    reader_.Consume(lengths_.lengths[kLengthEscape]);
-    const int width = static_cast<int>(reader_.Window() >> (32 - kLengthBits)) + 1;  // 1 ... 32
-    reader_.Consume(kLengthBits);
-    const std::uint32_t window2 = reader_.Window();
-    const std::uint32_t value = width == 32 ? window2 : window2 >> (32 - width);
-    reader_.Consume(width);
-    return value;
   }
   codeError_ = true;
   return 0;

@@ -3,6 +3,11 @@
 // Window() is the next 32 bits the decoder has not used yet; Consume(n) moves n bits on.
 // Bits come through a 64-bit buffer refilled a word at a time. After the end of the
 // input the reader supplies zero bits.
+//
+// Hot loops work on a Cursor instead: a copy of the bit buffer and read position held in
+// local variables. Every byte the decoder stores may alias any member of the reader, so
+// members would be reloaded after each output byte; locals stay in registers. Take()
+// hands the state out, Put() takes it back, and between the two only the cursor counts.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +19,16 @@ namespace engine {
 
 class BitReader {
  public:
+  struct Cursor {
+    // Upcoming bits, first one at bit 63; `count` of them are valid (>= 32 between steps).
+    std::uint64_t bits;
+    int count;
+    const std::uint8_t* next;  // next byte of the chunk not yet in `bits`
+    const std::uint8_t* end;   // end of the bytes held
+
+    std::uint32_t Window() const { return static_cast<std::uint32_t>(bits >> 32); }
+  };
+
   // Reads the first chunk of the stream at once; the window starts cleared.
   explicit BitReader(InputStream& source);
 
@@ -22,12 +37,50 @@ class BitReader {
   // Moves n bits of the stream into the window and returns the new window. n <= 0
   // consumes nothing; n > 32 consumes all n bits (the window then holds the last 32).
   std::uint32_t Consume(int n) {
-    if (n <= 0) return Window();
-    if (n > 32) return ConsumeLong(n);
-    bits_ <<= n;  // n <= 32 < 64
-    count_ -= n;
-    if (count_ < 32) Refill();
+    Cursor c = Take();
+    Skip(c, n);
+    Put(c);
     return Window();
+  }
+
+  Cursor Take() const {
+    return Cursor{bits_, count_, buffer_.data() + position_, buffer_.data() + held_};
+  }
+  void Put(const Cursor& c) {
+    bits_ = c.bits;
+    count_ = c.count;
+    position_ = static_cast<int>(c.next - buffer_.data());
+  }
+
+  // Moves the cursor n bits on, 0 <= n <= 32. Afterwards count >= 32 again.
+  void Step(Cursor& c, int n) {
+    c.bits <<= n;  // n <= 32 < 64
+    c.count -= n;
+    if (c.count < 32) Refill(c);
+  }
+
+  // Any n: n <= 0 moves nothing, n > 32 goes in steps of 32.
+  void Skip(Cursor& c, int n) {
+    if (n <= 0) return;
+    while (n > 32) {
+      Step(c, 32);
+      n -= 32;
+    }
+    Step(c, n);
+  }
+
+  // Brings count to at least 57 bits. With 8 bytes at hand, one big-endian word load
+  // covers the refill: it adds (63 - count) / 8 whole bytes, and the bits it places below
+  // the new count are the next stream bits, which the following load ORs in again.
+  // Only the last 7 bytes of a chunk take the slow path.
+  void Refill(Cursor& c) {
+    if (c.end - c.next >= 8) {
+      c.bits |= LoadBigEndian64(c.next) >> c.count;
+      c.next += (63 - c.count) >> 3;
+      c.count |= 56;
+      return;
+    }
+    c = RefillSlow(c);
   }
 
   // True once the decoder has used a filler bit: the stream ended in the middle of a code,
@@ -42,8 +95,14 @@ class BitReader {
   static constexpr int kChunk = 64 * 1024;  // a multiple of 4: keeps scrambling aligned
   static constexpr int kMargin = 8;         // room for the 8-byte load at the end
 
-  std::uint32_t ConsumeLong(int n);
-  void Refill();
+  static std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];  // compilers turn this into one load + bswap
+    return v;
+  }
+
+  // By value, so that a hot loop's cursor never has its address taken.
+  Cursor RefillSlow(Cursor c);
   bool FillBuffer();
 
   InputStream& source_;
@@ -52,7 +111,6 @@ class BitReader {
   int held_ = 0;
   bool ended_ = false;
   std::uint64_t bytesRead_ = 0;
-  // Upcoming bits, first one at bit 63; count_ of them are valid (>= 32 between calls).
   std::uint64_t bits_ = 0;
   int count_ = 0;
   std::int64_t fillerBits_ = 0;  // zero bits put in after the end of the input

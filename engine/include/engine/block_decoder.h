@@ -57,7 +57,9 @@ class BlockDecoder {
     std::int32_t length;  // its length
   };
 
-  void CopyMatch(std::int32_t source, std::int32_t length);
+  // Decodes the first token of a block; false (with the result in failure_) when it is
+  // not a literal.
+  bool DecodeFirstToken();
 
   SymbolDecoder symbols_;
   // kContexts * kSlotsPerContext slots. A slot holds something only when its context
@@ -70,7 +72,7 @@ class BlockDecoder {
   std::uint8_t* output_ = nullptr;
   std::int32_t blockSize_ = 0;
   std::int32_t produced_ = 0;
-  std::int32_t contextPos_ = 0;
+  int failure_ = kOk;
 };
 
 }  // namespace engine

@@ -28,18 +28,46 @@ class SymbolDecoder {
   // A token symbol 0 ... 767. Sets codeError (and returns 0, consuming nothing) when the
   // bits match no code.
   std::uint32_t DecodeSymbol() {
-    const std::uint32_t window = reader_.Window();
-    const std::uint32_t fast = fast_[window >> (32 - kLookupBits)];
-    // One lookup settles every code shorter than the cell's 12 bits.
-    if (fast & kFastDirect) {
-      reader_.Consume(static_cast<int>((fast >> 16) & 0xFF));
-      return fast & 0xFFFF;
-    }
-    return DecodeSymbolSlow(window, fast & 0xFFFF);
+    BitReader::Cursor c = reader_.Take();
+    const std::uint32_t symbol = DecodeSymbol(c);
+    reader_.Put(c);
+    return symbol;
   }
 
   // A length value before the +2 of the match (an escaped value is returned as read).
-  std::uint32_t DecodeLength();
+  std::uint32_t DecodeLength() {
+    BitReader::Cursor c = reader_.Take();
+    const std::uint32_t value = DecodeLength(c);
+    reader_.Put(c);
+    return value;
+  }
+
+  // The same on a cursor taken from reader() (see BitReader::Take).
+  std::uint32_t DecodeSymbol(BitReader::Cursor& c) {
+    const std::uint32_t window = c.Window();
+    std::uint32_t found = fast_[window >> (32 - kLookupBits)];
+    // One lookup settles every code shorter than the cell's 12 bits.
+    if (found & kFastDirect) {
+      reader_.Step(c, static_cast<int>((found >> 16) & 0xFF));
+      return found & 0xFFFF;
+    }
+    found = FindLongSymbol(window, found);
+    reader_.Skip(c, static_cast<int>(found >> 16));
+    return found & 0xFFFF;
+  }
+
+  std::uint32_t DecodeLength(BitReader::Cursor& c) {
+    const std::uint32_t window = c.Window();
+    std::uint32_t found = lengthFast_[window >> (32 - kLookupBits)];
+    if (found & kFastDirect) {
+      reader_.Step(c, static_cast<int>((found >> 16) & 0xFF));
+      return found & 0xFF;
+    }
+    found = FindLength(window);
+    reader_.Skip(c, static_cast<int>(found >> 16));
+    if ((found & 0xFFFF) == kLengthEscape) return ReadEscapedLength(c);
+    return found & 0xFF;
+  }
 
   bool codeError() const { return codeError_; }
 
@@ -59,11 +87,24 @@ class SymbolDecoder {
   const std::array<std::uint16_t, 1 << kLookupBits>& lookup() const { return lookup_; }
 
  private:
+  // Packed results of the tables and searches: bit 31 direct (a table cell settles it),
+  // bits 16 ... 30 the bits to consume, bits 0 ... 15 the symbol. A search that matches
+  // nothing sets codeError and gives symbol 0 with nothing to consume.
   static constexpr std::uint32_t kFastDirect = 0x80000000u;
+  static std::uint32_t Packed(std::uint32_t used, std::uint32_t symbol) { return used << 16 | symbol; }
 
   void BuildLookup();
-  void BuildLengthStarts();
-  std::uint32_t DecodeSymbolSlow(std::uint32_t window, std::uint32_t position);
+  void BuildLengthTables();
+  std::uint32_t FindLongSymbol(std::uint32_t window, std::uint32_t position);
+  std::uint32_t FindLength(std::uint32_t window);
+  std::uint32_t ReadEscapedLength(BitReader::Cursor& c) {
+    const int width = static_cast<int>(c.Window() >> (32 - kLengthBits)) + 1;  // 1 ... 32
+    reader_.Step(c, kLengthBits);
+    const std::uint32_t window = c.Window();
+    const std::uint32_t value = width == 32 ? window : window >> (32 - width);
+    reader_.Step(c, width);
+    return value;
+  }
 
   BitReader reader_;
   CodeTable tokens_{kTokenSymbols};
@@ -74,8 +115,11 @@ class SymbolDecoder {
   // 12 bits, else the sorted position where the search starts.
   std::array<std::uint32_t, 1 << kLookupBits> fast_{};
   // Per cell: the first length symbol whose code can match a window with these top
-  // 12 bits (128 when none); the search in DecodeLength starts there.
+  // 12 bits (127, the escape, when none); the search in FindLength starts there.
   std::array<std::uint8_t, 1 << kLookupBits> lengthStart_{};
+  // Per cell: kFastDirect | Packed(length, symbol) when that first symbol has a code of at
+  // most 12 bits (it then matches every window of the cell), else 0.
+  std::array<std::uint32_t, 1 << kLookupBits> lengthFast_{};
   bool codeError_ = false;
 };
 
