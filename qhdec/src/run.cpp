@@ -1,11 +1,10 @@
 #include "qhdec/run.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 
 #include "engine/messages.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "qhdec/comparison.h"
@@ -92,8 +91,8 @@ std::int32_t Run(engine::ArchiveExtractor& extractor, const std::string& archive
   if (!ChooseAction(extractor, mode, action)) return kFailed;
 
   const std::int32_t bufferSize = std::max(directory.maxSize, 0);
-  std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[std::max(bufferSize, 1)]);
-  if (!buffer)
+  const platform::LargeBuffer buffer(static_cast<std::size_t>(bufferSize));
+  if (buffer.data() == nullptr)
     return Say(callback, false, engine::code::kNoMemory,
                platform::Format(engine::EngineText(engine::code::kNoMemory), FormatGrouped(bufferSize).c_str()));
 
@@ -130,7 +129,7 @@ std::int32_t Run(engine::ArchiveExtractor& extractor, const std::string& archive
     if (next <= first) {  // a batch always takes at least one entry; anything else is damage
       return Say(callback, false, engine::code::kBadReference, engine::EngineText(engine::code::kBadReference));
     }
-    decoder.SetOutput(buffer.get(), batchSize);
+    decoder.SetOutput(buffer.data(), batchSize);
     for (std::int64_t k = 0; k * step < batchSize; ++k) {
       const std::int64_t position = done + k * step;
       permille = static_cast<std::int32_t>(static_cast<double>(position) / totalSize * 1000.0 + 0.5);
@@ -147,7 +146,7 @@ std::int32_t Run(engine::ArchiveExtractor& extractor, const std::string& archive
     std::int64_t offset = 0;
     for (std::int32_t e = first; e < next; ++e) {
       const std::int32_t size = directory.sizes[e];
-      const std::uint8_t* data = buffer.get() + offset;
+      const std::uint8_t* data = buffer.data() + offset;
       offset += size;
       if (action == Action::kExtractAll) {
         const engine::EntryRecord record{directory.names[e].c_str(), size, directory.times[e]};
