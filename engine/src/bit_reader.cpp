@@ -9,9 +9,7 @@ BitReader::BitReader(InputStream& source)
   bits_ = 0;
   count_ = 32;
   FillBuffer();
-  Cursor c = Take();
-  c = RefillSlow(c);
-  Put(c);
+  RefillSlow();
 }
 
 bool BitReader::FillBuffer() {
@@ -31,30 +29,28 @@ bool BitReader::FillBuffer() {
 }
 
 // The end of a chunk: byte by byte, then the next chunk, or filler after the last one.
-BitReader::Cursor BitReader::RefillSlow(Cursor c) {
-  while (c.count <= 56) {
-    if (c.end - c.next >= 8) {
-      Refill(c);
-      return c;
-    }
-    if (c.next >= c.end) {
+// Brings count_ to at least 57 bits.
+void BitReader::RefillSlow() {
+  while (count_ <= 56) {
+    if (held_ - position_ >= 8) {
+      Cursor c = Take();
+      Fill(c);
       Put(c);
-      const bool more = FillBuffer();
-      const int count = c.count;
-      c = Take();
-      if (!more) {
-        // Zero filler after the end: every bit below count is still zero here, since
+      return;
+    }
+    if (position_ >= held_) {
+      if (!FillBuffer()) {
+        // Zero filler after the end: every bit below count_ is still zero here, since
         // all bytes a word load had looked at were loaded in full before the end.
-        fillerBits_ += 64 - count;
-        c.count = 64;
-        return c;
+        fillerBits_ += 64 - count_;
+        count_ = 64;
+        return;
       }
       continue;
     }
-    c.bits |= static_cast<std::uint64_t>(*c.next++) << (56 - c.count);
-    c.count += 8;
+    bits_ |= static_cast<std::uint64_t>(buffer_[static_cast<std::size_t>(position_++)]) << (56 - count_);
+    count_ += 8;
   }
-  return c;
 }
 
 }  // namespace engine

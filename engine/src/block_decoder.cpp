@@ -8,19 +8,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint16_t kWrapped = 256;  // records_ bit: the context's ring is full
-
-inline bool SlotEmpty(std::uint16_t records, std::uint32_t physical) {
-  return records < kWrapped && physical >= records;
-}
-
-// One more record: 0 ... 255 count up to 256 (wrapped, ring position 0); once wrapped,
-// 511 goes back to 256. Without a branch: only 512 has bit 9 set.
-inline std::uint16_t NextRecords(std::uint16_t records) {
-  const unsigned next = records + 1u;
-  return static_cast<std::uint16_t>(next - ((next >> 9) << 8));
-}
-
 // Copies `length` bytes from `from` to `to` = `from` + distance, ascending, distance >= 1.
 // Where the two overlap the bytes just written are copied again, so a short pattern
 // repeats. `room` is how many bytes may be written from `to` on (at least `length`):
@@ -70,96 +57,108 @@ inline void CopyMatch(std::uint8_t* to, const std::uint8_t* from, std::int32_t l
 
 BlockDecoder::BlockDecoder(InputStream& source)
     : symbols_(source),
-      slots_(new (std::nothrow) Slot[static_cast<std::size_t>(kContexts) * kSlotsPerContext]) {}
+      slots_(new (std::nothrow) Slot[static_cast<std::size_t>(kContexts) * kSlotsPerContext]) {
+  if (slots_) std::fill_n(slots_.get(), static_cast<std::size_t>(kContexts) * kSlotsPerContext, Slot{kEmpty, 0});
+}
 
 BlockDecoder::~BlockDecoder() = default;
 
 void BlockDecoder::SetOutput(std::uint8_t* buffer, std::int32_t size) {
+  if (slots_ && produced_ > 0) EmptyUsedSlots();
   output_ = buffer;
   blockSize_ = std::max<std::int32_t>(size, 0);
   produced_ = 0;
-  // The slots themselves keep stale values: emptiness follows from the record counts.
-  std::memset(records_, 0, sizeof records_);
+  std::memset(ring_, 0, sizeof ring_);
+}
+
+void BlockDecoder::EmptyUsedSlots() {
+  for (int c = 0; c < kContexts; ++c) {
+    Slot* const ring = &slots_[static_cast<std::size_t>(c) * kSlotsPerContext];
+    for (int s = 0; s < kSlotsPerContext && ring[s].source != kEmpty; ++s) ring[s] = Slot{kEmpty, 0};
+  }
 }
 
 std::int32_t BlockDecoder::SlotSource(int s) const {
-  if (!slots_ || produced_ == 0) return -1;
+  if (!slots_ || produced_ == 0) return kEmpty;
   const std::uint32_t c = output_[produced_ - 1];
-  const std::uint32_t physical = (records_[c] + static_cast<std::uint32_t>(s)) & 0xFF;
-  if (SlotEmpty(records_[c], physical)) return -1;
-  return slots_[c * kSlotsPerContext + physical].source;
+  return slots_[c * kSlotsPerContext + ((ring_[c] + static_cast<std::uint32_t>(s)) & 0xFF)].source;
 }
 
 std::int32_t BlockDecoder::SlotLength(int s) const {
   if (!slots_ || produced_ == 0) return 0;
   const std::uint32_t c = output_[produced_ - 1];
-  const std::uint32_t physical = (records_[c] + static_cast<std::uint32_t>(s)) & 0xFF;
-  if (SlotEmpty(records_[c], physical)) return 0;
-  return slots_[c * kSlotsPerContext + physical].length;
+  return slots_[c * kSlotsPerContext + ((ring_[c] + static_cast<std::uint32_t>(s)) & 0xFF)].length;
 }
 
 // Every token but a block's first is recorded under the byte before it, so from the
 // second token on the context position is always produced - 1 and needs no variable of
 // its own. The loop keeps the bit cursor and the output position in locals (see
-// BitReader::Cursor) and writes them back once at the end.
+// BitReader::Cursor), tops the cursor up when a token might not fit (see
+// DecodeSymbolFilled for the bit budget) and writes its state back once at the end.
 int BlockDecoder::DecodeUpTo(std::int64_t end) {
   if (!slots_) return kBadReference;
   const std::int64_t limit = std::min<std::int64_t>(end, blockSize_);
-  if (produced_ < limit && produced_ == 0 && !DecodeFirstToken()) return failure_;
+  if (produced_ >= limit) return symbols_.codeError() || symbols_.reader().overran() ? kBadReference : kOk;
+  if (produced_ == 0 && !DecodeFirstToken()) return failure_;
   BitReader& reader = symbols_.reader();
   BitReader::Cursor bits = reader.Take();
   std::uint8_t* const out = output_;
+  std::uint8_t* op = out + produced_;               // the next byte to produce
+  std::uint8_t* const stop = out + std::max<std::int64_t>(limit, produced_);
   const std::int64_t size = blockSize_;
-  std::int64_t produced = produced_;
   int result = kOk;
-  while (produced < limit) {
-    const std::uint32_t c = out[produced - 1];
-    const std::uint16_t records = records_[c];
-    const std::uint32_t ring = records & 0xFF;
-    Slot* const context = &slots_[static_cast<std::size_t>(c) * kSlotsPerContext];
-    const std::int32_t begin = static_cast<std::int32_t>(produced);
-
-    const std::uint32_t symbol = symbols_.DecodeSymbol(bits);
-    std::int64_t length = 1;
+  Slot* const slots = slots_.get();
+  while (op < stop) {
+    // 44 bits carry a token settled by table cells (11 + 12) and leave the window
+    // whole for a search; fewer, and the cursor is topped up to 56 or more.
+    if (bits.count < 44) reader.Fill(bits);
+    const std::uint32_t symbol = symbols_.DecodeSymbolFilled(bits);
+    const std::uint32_t c = op[-1];
+    const std::uint32_t ring = ring_[c];
+    Slot* const context = &slots[static_cast<std::size_t>(c) * kSlotsPerContext];
+    const std::int32_t begin = static_cast<std::int32_t>(op - out);
     if (symbol >= 512) {
-      out[produced] = static_cast<std::uint8_t>(symbol - 512);
-      produced += 1;
-    } else {
-      std::int32_t source = -1;  // empty
-      if (symbol < 256) {
-        length = static_cast<std::int64_t>(symbols_.DecodeLength(bits)) + 2;
-        const std::uint32_t physical = (ring + symbol) & 0xFF;
-        if (!SlotEmpty(records, physical)) source = context[physical].source;
-      } else {
-        const std::uint32_t physical = (ring + symbol - 256) & 0xFF;
-        if (SlotEmpty(records, physical)) {
-          length = 0;
-        } else {
-          length = context[physical].length;
-          source = context[physical].source;
-          // A full ring: the oldest record moves into the used slot, and the record below
-          // puts the used one at the newest position. (A ring that is not full has an
-          // empty slot at its ring position, and both entries stay.)
-          if (!SlotEmpty(records, ring)) context[physical] = context[ring];
-        }
-      }
-      // The length check comes first, on the true sum.
-      if (produced + length > size) {
-        result = kPastEnd;
-        break;
-      }
-      if (source < 0) {
-        result = kBadReference;
-        break;
-      }
-      CopyMatch(out + produced, out + source, static_cast<std::int32_t>(length), size - produced);
-      produced += length;
+      *op++ = static_cast<std::uint8_t>(symbol - 512);
+      context[ring] = Slot{begin, 1};
+      ring_[c] = static_cast<std::uint8_t>(ring + 1);
+      continue;
     }
+    // A match. An empty slot has source kEmpty and length 0, so a repeat match on one
+    // passes the length check and fails the source check, as it must.
+    std::int64_t length;
+    std::int32_t source;
+    if (symbol < 256) {
+      length = static_cast<std::int64_t>(symbols_.DecodeLengthFilled(bits)) + 2;
+      source = context[(ring + symbol) & 0xFF].source;
+    } else {
+      Slot& used = context[(ring + symbol - 256) & 0xFF];
+      length = used.length;
+      source = used.source;
+      // A full ring: the oldest record moves into the used slot, and the record below
+      // puts the used one at the newest position. (A ring that is not full has an
+      // empty slot at its ring position, and both entries stay.)
+      if (context[ring].source != kEmpty) used = context[ring];
+    }
+    // The length check comes first, on the true sum.
+    if (begin + length > size) [[unlikely]] {
+      result = kPastEnd;
+      break;
+    }
+    if (source < 0) [[unlikely]] {
+      result = kBadReference;
+      break;
+    }
+    CopyMatch(op, out + source, static_cast<std::int32_t>(length), size - begin);
+    op += length;
+    // The ring moves on only together with its record: EmptyUsedSlots relies on the
+    // filled slots of a ring forming one run from slot 0.
     context[ring] = Slot{begin, static_cast<std::int32_t>(length)};
-    records_[c] = NextRecords(records);
+    ring_[c] = static_cast<std::uint8_t>(ring + 1);
   }
+  // Back to at least 32 bits for the reader's own Window() and Consume().
+  reader.Fill(bits);
   reader.Put(bits);
-  produced_ = static_cast<std::int32_t>(produced);
+  produced_ = static_cast<std::int32_t>(op - out);
   if (result != kOk) return result;
   // A stream cut short decodes filler into plausible bytes; reporting it as a bad
   // reference keeps a truncated archive from passing as intact.

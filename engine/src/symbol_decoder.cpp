@@ -102,4 +102,22 @@ std::uint32_t SymbolDecoder::FindLength(std::uint32_t window) {
   return 0;
 }
 
+std::uint32_t SymbolDecoder::DecodeLongSymbol(std::uint32_t position) {
+  const std::uint32_t found = FindLongSymbol(reader_.Window(), position);
+  reader_.Consume(static_cast<int>(found >> 16));
+  return found & 0xFFFF;
+}
+
+// After the escape come a 5-bit width field (1 ... 32 bits) and the value of that width.
+std::uint32_t SymbolDecoder::DecodeLongLength() {
+  const std::uint32_t found = FindLength(reader_.Window());
+  reader_.Consume(static_cast<int>(found >> 16));
+  if ((found & 0xFFFF) != kLengthEscape) return found & 0xFF;
+  const int width = static_cast<int>(reader_.Window() >> (32 - kLengthBits)) + 1;
+  const std::uint32_t window = reader_.Consume(kLengthBits);
+  const std::uint32_t value = width == 32 ? window : window >> (32 - width);
+  reader_.Consume(width);
+  return value;
+}
+
 }  // namespace engine

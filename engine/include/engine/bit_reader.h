@@ -54,9 +54,8 @@ class BitReader {
 
   // Moves the cursor n bits on, 0 <= n <= 32. Afterwards count >= 32 again.
   void Step(Cursor& c, int n) {
-    c.bits <<= n;  // n <= 32 < 64
-    c.count -= n;
-    if (c.count < 32) Refill(c);
+    Drop(c, n);
+    if (c.count < 32) Fill(c);
   }
 
   // Any n: n <= 0 moves nothing, n > 32 goes in steps of 32.
@@ -69,18 +68,30 @@ class BitReader {
     Step(c, n);
   }
 
-  // Brings count to at least 57 bits. With 8 bytes at hand, one big-endian word load
-  // covers the refill: it adds (63 - count) / 8 whole bytes, and the bits it places below
-  // the new count are the next stream bits, which the following load ORs in again.
-  // Only the last 7 bytes of a chunk take the slow path.
-  void Refill(Cursor& c) {
-    if (c.end - c.next >= 8) {
+  // Drops n <= count bits without a refill check; the caller keeps the bit budget.
+  static void Drop(Cursor& c, int n) {
+    c.bits <<= n;  // n <= 32 < 64
+    c.count -= n;
+  }
+
+  // Tops the cursor up to at least 56 bits whatever it holds, without a branch on the
+  // count. With 8 bytes at hand one big-endian word load does it: it adds
+  // (63 - count) / 8 whole bytes, and the bits it places below the new count are the
+  // next stream bits, which the next load ORs in again; so it is harmless when count is
+  // already high. (A count of 64 exists only after the end of the input, where the
+  // slow path serves.) Only the last 7 bytes of a chunk take the slow path, which
+  // works on the members: a cursor handed to a function by address could no longer
+  // live in registers.
+  void Fill(Cursor& c) {
+    if (c.end - c.next >= 8) [[likely]] {
       c.bits |= LoadBigEndian64(c.next) >> c.count;
       c.next += (63 - c.count) >> 3;
       c.count |= 56;
       return;
     }
-    c = RefillSlow(c);
+    Put(c);
+    RefillSlow();
+    c = Take();
   }
 
   // True once the decoder has used a filler bit: the stream ended in the middle of a code,
@@ -101,8 +112,7 @@ class BitReader {
     return v;
   }
 
-  // By value, so that a hot loop's cursor never has its address taken.
-  Cursor RefillSlow(Cursor c);
+  void RefillSlow();
   bool FillBuffer();
 
   InputStream& source_;

@@ -53,22 +53,27 @@ class BlockDecoder {
 
  private:
   struct Slot {
-    std::int32_t source;  // where the recorded token began
-    std::int32_t length;  // its length
+    std::int32_t source;  // where the recorded token began; kEmpty while empty
+    std::int32_t length;  // its length; 0 while empty
   };
+  static constexpr std::int32_t kEmpty = -1;
 
   // Decodes the first token of a block; false (with the result in failure_) when it is
   // not a literal.
   bool DecodeFirstToken();
 
   SymbolDecoder symbols_;
-  // kContexts * kSlotsPerContext slots. A slot holds something only when its context
-  // has made more records in this block than the slot's number (or its ring has
-  // wrapped), so starting a block resets the record counts and never the slots.
+  // Empties the slots the last block filled. A ring fills from slot 0 upwards and only
+  // wraps once full, so its filled slots are a run from slot 0 up to its first empty
+  // one: the cost is one step per record made, not the whole table per block.
+  void EmptyUsedSlots();
+
+  // kContexts * kSlotsPerContext slots, every one empty between blocks: an empty slot is
+  // then told by its source alone, which the decoding loop reads anyway.
   std::unique_ptr<Slot[]> slots_;
-  // Records made per context in this block, saturated at kSlotsPerContext + ring
-  // position: bit 8 set means the ring has wrapped, the low 8 bits are the ring position.
-  std::uint16_t records_[kContexts] = {};
+  // Per context, the slot that its next record goes to (the number of records made in
+  // this block, modulo 256; the counter wraps by itself).
+  std::uint8_t ring_[kContexts] = {};
   std::uint8_t* output_ = nullptr;
   std::int32_t blockSize_ = 0;
   std::int32_t produced_ = 0;

@@ -42,31 +42,62 @@ class SymbolDecoder {
     return value;
   }
 
-  // The same on a cursor taken from reader() (see BitReader::Take).
+  // The same on a cursor taken from reader() (see BitReader::Take): the cursor holds
+  // at least 32 bits before and after.
   std::uint32_t DecodeSymbol(BitReader::Cursor& c) {
-    const std::uint32_t window = c.Window();
-    std::uint32_t found = fast_[window >> (32 - kLookupBits)];
+    const std::uint32_t found = fast_[c.Window() >> (32 - kLookupBits)];
     // One lookup settles every code shorter than the cell's 12 bits.
-    if (found & kFastDirect) {
+    if (found & kFastDirect) [[likely]] {
       reader_.Step(c, static_cast<int>((found >> 16) & 0xFF));
       return found & 0xFFFF;
     }
-    found = FindLongSymbol(window, found);
-    reader_.Skip(c, static_cast<int>(found >> 16));
-    return found & 0xFFFF;
+    reader_.Put(c);
+    const std::uint32_t symbol = DecodeLongSymbol(found);
+    c = reader_.Take();
+    return symbol;
   }
 
   std::uint32_t DecodeLength(BitReader::Cursor& c) {
-    const std::uint32_t window = c.Window();
-    std::uint32_t found = lengthFast_[window >> (32 - kLookupBits)];
-    if (found & kFastDirect) {
+    const std::uint32_t found = lengthFast_[c.Window() >> (32 - kLookupBits)];
+    if (found & kFastDirect) [[likely]] {
       reader_.Step(c, static_cast<int>((found >> 16) & 0xFF));
       return found & 0xFF;
     }
-    found = FindLength(window);
-    reader_.Skip(c, static_cast<int>(found >> 16));
-    if ((found & 0xFFFF) == kLengthEscape) return ReadEscapedLength(c);
-    return found & 0xFF;
+    reader_.Put(c);
+    const std::uint32_t value = DecodeLongLength();
+    c = reader_.Take();
+    return value;
+  }
+
+  // Forms for a hot loop that makes sure, before every token, that the cursor holds at
+  // least 44 bits (BitReader::Fill gives 56 or more). A code settled by a table cell is
+  // at most 11 bits (symbols) or 12 bits (lengths) and is dropped without a refill
+  // check: 44 - 11 = 33 bits remain for the length, whose search would need 32 in the
+  // window, and at least 33 - 12 = 21 after it. Longer codes refill as they go, so a
+  // long symbol still leaves 32 for its length. After DecodeLengthFilled the cursor may
+  // hold as few as 20 bits, enough for nothing but the next Fill.
+  std::uint32_t DecodeSymbolFilled(BitReader::Cursor& c) {
+    const std::uint32_t found = fast_[c.Window() >> (32 - kLookupBits)];
+    if (found & kFastDirect) [[likely]] {
+      BitReader::Drop(c, static_cast<int>((found >> 16) & 0xFF));
+      return found & 0xFFFF;
+    }
+    reader_.Put(c);
+    const std::uint32_t symbol = DecodeLongSymbol(found);
+    c = reader_.Take();
+    return symbol;
+  }
+
+  std::uint32_t DecodeLengthFilled(BitReader::Cursor& c) {
+    const std::uint32_t found = lengthFast_[c.Window() >> (32 - kLookupBits)];
+    if (found & kFastDirect) [[likely]] {
+      BitReader::Drop(c, static_cast<int>((found >> 16) & 0xFF));
+      return found & 0xFF;
+    }
+    reader_.Put(c);
+    const std::uint32_t value = DecodeLongLength();
+    c = reader_.Take();
+    return value;
   }
 
   bool codeError() const { return codeError_; }
@@ -97,14 +128,12 @@ class SymbolDecoder {
   void BuildLengthTables();
   std::uint32_t FindLongSymbol(std::uint32_t window, std::uint32_t position);
   std::uint32_t FindLength(std::uint32_t window);
-  std::uint32_t ReadEscapedLength(BitReader::Cursor& c) {
-    const int width = static_cast<int>(c.Window() >> (32 - kLengthBits)) + 1;  // 1 ... 32
-    reader_.Step(c, kLengthBits);
-    const std::uint32_t window = c.Window();
-    const std::uint32_t value = width == 32 ? window : window >> (32 - width);
-    reader_.Step(c, width);
-    return value;
-  }
+  // The searches, with the reader moved on by the code found (and, for the escape, by
+  // the width and the value that follow). They work on the reader's members: they are
+  // rare, and a hot loop's cursor whose address is taken could no longer live in
+  // registers.
+  std::uint32_t DecodeLongSymbol(std::uint32_t position);
+  std::uint32_t DecodeLongLength();
 
   BitReader reader_;
   CodeTable tokens_{kTokenSymbols};
