@@ -68,26 +68,33 @@ void BlockDecoder::SetOutput(std::uint8_t* buffer, std::int32_t size) {
   output_ = buffer;
   blockSize_ = std::max<std::int32_t>(size, 0);
   produced_ = 0;
-  std::memset(ring_, 0, sizeof ring_);
+  std::memset(records_, 0, sizeof records_);
 }
 
 void BlockDecoder::EmptyUsedSlots() {
-  for (int c = 0; c < kContexts; ++c) {
+  // A block of at most 65536 bytes has fewer tokens, so no count has wrapped.
+  const bool exact = produced_ <= 65536;
+  for (std::uint32_t c = 0; c < kContexts; ++c) {
     Slot* const ring = &slots_[static_cast<std::size_t>(c) * kSlotsPerContext];
-    for (int s = 0; s < kSlotsPerContext && ring[s].source != kEmpty; ++s) ring[s] = Slot{kEmpty, 0};
+    const int records = records_[c];
+    int filled = std::min(records, kSlotsPerContext);
+    // Otherwise a count below 256 may have wrapped: the slot it points to is then
+    // filled, as every slot of a full ring is.
+    if (!exact && records < kSlotsPerContext && ring[records].source != kEmpty) filled = kSlotsPerContext;
+    std::fill_n(ring, filled, Slot{kEmpty, 0});
   }
 }
 
 std::int32_t BlockDecoder::SlotSource(int s) const {
   if (!slots_ || produced_ == 0) return kEmpty;
   const std::uint32_t c = output_[produced_ - 1];
-  return slots_[c * kSlotsPerContext + ((ring_[c] + static_cast<std::uint32_t>(s)) & 0xFF)].source;
+  return slots_[c * kSlotsPerContext + ((records_[c] + static_cast<std::uint32_t>(s)) & 0xFF)].source;
 }
 
 std::int32_t BlockDecoder::SlotLength(int s) const {
   if (!slots_ || produced_ == 0) return 0;
   const std::uint32_t c = output_[produced_ - 1];
-  return slots_[c * kSlotsPerContext + ((ring_[c] + static_cast<std::uint32_t>(s)) & 0xFF)].length;
+  return slots_[c * kSlotsPerContext + ((records_[c] + static_cast<std::uint32_t>(s)) & 0xFF)].length;
 }
 
 // Every token but a block's first is recorded under the byte before it, so from the
@@ -114,13 +121,14 @@ int BlockDecoder::DecodeUpTo(std::int64_t end) {
     if (bits.count < 44) reader.Fill(bits);
     const std::uint32_t symbol = symbols_.DecodeSymbolFilled(bits);
     const std::uint32_t c = op[-1];
-    const std::uint32_t ring = ring_[c];
+    const std::uint32_t records = records_[c];
+    const std::uint32_t ring = records & 0xFF;
     Slot* const context = &slots[static_cast<std::size_t>(c) * kSlotsPerContext];
     const std::int32_t begin = static_cast<std::int32_t>(op - out);
     if (symbol >= 512) {
       *op++ = static_cast<std::uint8_t>(symbol - 512);
       context[ring] = Slot{begin, 1};
-      ring_[c] = static_cast<std::uint8_t>(ring + 1);
+      records_[c] = static_cast<std::uint16_t>(records + 1);
       continue;
     }
     // A match. An empty slot has source kEmpty and length 0, so a repeat match on one
@@ -153,7 +161,7 @@ int BlockDecoder::DecodeUpTo(std::int64_t end) {
     // The ring moves on only together with its record: EmptyUsedSlots relies on the
     // filled slots of a ring forming one run from slot 0.
     context[ring] = Slot{begin, static_cast<std::int32_t>(length)};
-    ring_[c] = static_cast<std::uint8_t>(ring + 1);
+    records_[c] = static_cast<std::uint16_t>(records + 1);
   }
   // Back to at least 32 bits for the reader's own Window() and Consume().
   reader.Fill(bits);

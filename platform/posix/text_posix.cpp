@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
-#include <mutex>
 
 namespace platform {
 namespace {
@@ -28,10 +27,52 @@ constexpr const char* kInternal = "CP932";
 
 bool SameCharset() { return LocaleCharset() == kInternal; }
 
+// Text of bytes below 0x80 reads the same in CP932 and in every locale charset in use
+// (UTF-8, EUC-JP, the ISO 8859 family), so it needs no conversion: most names and
+// every message line of the programs are such text.
+bool IsAscii(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+// One conversion descriptor per direction and thread, opened on first use: opening one
+// costs more than converting a line, and a listing converts thousands of lines.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  // Back to the initial shift state, as a freshly opened descriptor.
+  iconv_t Fresh() {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    return cd_;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+Converter& ToInternal() {
+  thread_local Converter converter(kInternal, LocaleCharset().c_str());
+  return converter;
+}
+
+Converter& ToLocale() {
+  thread_local Converter converter(LocaleCharset().c_str(), kInternal);
+  return converter;
+}
+
 // Converts all of `in`; false when any byte sequence does not convert.
-bool ConvertStrict(const char* to, const char* from, std::string_view in, std::string& out) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+bool ConvertStrict(Converter& converter, std::string_view in, std::string& out) {
+  if (!converter.ok()) return false;
+  iconv_t cd = converter.Fresh();
   out.clear();
   char* src = const_cast<char*>(in.data());
   size_t srcLeft = in.size();
@@ -44,13 +85,13 @@ bool ConvertStrict(const char* to, const char* from, std::string_view in, std::s
     out.append(buffer, dst - buffer);
     if (r == static_cast<size_t>(-1) && errno != E2BIG) { ok = false; break; }
   }
-  iconv_close(cd);
   return ok;
 }
 
-std::string ConvertOrRaw(const char* to, const char* from, std::string_view in) {
+std::string ConvertOrRaw(Converter& converter, std::string_view in) {
+  if (IsAscii(in)) return std::string(in);
   std::string out;
-  if (ConvertStrict(to, from, in, out)) return out;
+  if (ConvertStrict(converter, in, out)) return out;
   return std::string(in);
 }
 
@@ -58,18 +99,19 @@ std::string ConvertOrRaw(const char* to, const char* from, std::string_view in) 
 
 std::string LocaleToCp932(std::string_view text) {
   if (SameCharset()) return std::string(text);
-  return ConvertOrRaw(kInternal, LocaleCharset().c_str(), text);
+  return ConvertOrRaw(ToInternal(), text);
 }
 
 std::string Cp932ToLocale(std::string_view text) {
   if (SameCharset()) return std::string(text);
-  return ConvertOrRaw(LocaleCharset().c_str(), kInternal, text);
+  return ConvertOrRaw(ToLocale(), text);
 }
 
 std::string Cp932ToLocaleLenient(std::string_view text) {
-  if (SameCharset()) return std::string(text);
-  iconv_t cd = iconv_open(LocaleCharset().c_str(), kInternal);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+  if (SameCharset() || IsAscii(text)) return std::string(text);
+  Converter& converter = ToLocale();
+  if (!converter.ok()) return std::string(text);
+  iconv_t cd = converter.Fresh();
   std::string out;
   char* src = const_cast<char*>(text.data());
   size_t srcLeft = text.size();
@@ -87,7 +129,6 @@ std::string Cp932ToLocaleLenient(std::string_view text) {
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
-  iconv_close(cd);
   return out;
 }
 

@@ -61,19 +61,18 @@ class BlockDecoder {
   // Decodes the first token of a block; false (with the result in failure_) when it is
   // not a literal.
   bool DecodeFirstToken();
-
-  SymbolDecoder symbols_;
   // Empties the slots the last block filled. A ring fills from slot 0 upwards and only
-  // wraps once full, so its filled slots are a run from slot 0 up to its first empty
-  // one: the cost is one step per record made, not the whole table per block.
+  // wraps once full, so its filled slots are the first min(records, 256): the cost is a
+  // look at each context's count and a store per record made, not the whole table.
   void EmptyUsedSlots();
 
+  SymbolDecoder symbols_;
   // kContexts * kSlotsPerContext slots, every one empty between blocks: an empty slot is
   // then told by its source alone, which the decoding loop reads anyway.
   std::unique_ptr<Slot[]> slots_;
-  // Per context, the slot that its next record goes to (the number of records made in
-  // this block, modulo 256; the counter wraps by itself).
-  std::uint8_t ring_[kContexts] = {};
+  // Records made per context in this block, modulo 65536; the low 8 bits are the slot
+  // the next record goes to. Exact unless the block has more than 65536 tokens.
+  std::uint16_t records_[kContexts] = {};
   std::uint8_t* output_ = nullptr;
   std::int32_t blockSize_ = 0;
   std::int32_t produced_ = 0;
