@@ -84,7 +84,8 @@ printf '%-7s %6s %10s %10s %12s %12s %12s %12s %10s\n' case entries bytes larges
 declare -A RAW PACKSPEED
 for c in "${CASES[@]}"; do
   RAW[$c]=$(bytes_of "$c")
-  if [ ! -f "$WORK/$c.qh1" ] || [ ! -f "$WORK/$c.cat.xz" ]; then
+  # Packed again when qhpack is newer than the archive: a changed writer changes the figures.
+  if [ ! -f "$WORK/$c.qh1" ] || [ ! -f "$WORK/$c.cat.xz" ] || [ "$QHPACK" -nt "$WORK/$c.qh1" ]; then
     cat "$WORK/$c"/* >"$WORK/$c.cat"
     rm -f "$WORK/$c.qh1"
     read -r wall cpu < <(cd "$WORK/$c" && timed "$QHPACK" "$WORK/$c.qh1" .)
@@ -141,6 +142,10 @@ printf '%-7s %-14s %9s %9s %10s %10s\n' case decoder wall-s cpu-s "MB/s wall" "M
 measure small "qhdec -t" "$QHDEC" -t "$WORK/small.qh1"; SW=$LAST_WALL; SC=$LAST_CPU
 measure single "qhdec -t" "$QHDEC" -t "$WORK/single.qh1"; OW=$LAST_WALL; OC=$LAST_CPU
 awk -v a="$SW" -v b="$OW" -v ac="$SC" -v bc="$OC" 'BEGIN { printf "many/one time: %.2f (cpu %.2f)\n", a / b, ac / bc }'
+# Every entry is a block with a fresh match history, so small entries compress worse and
+# the decoder has more codes to read for the same bytes: the compressed sizes show how much.
+awk -v a="$(stat -c %s "$WORK/small.qh1")" -v b="$(stat -c %s "$WORK/single.qh1")" \
+  'BEGIN { printf "many/one compressed input: %.2f (%d against %d bytes)\n", a / b, a, b }'
 
 # ---------------------------------------------------------------- peak memory
 log "peak memory of qhdec -t (maximum resident set; target: largest entry + 4 MB)"
@@ -158,7 +163,7 @@ log "instructions per decoded byte (valgrind --tool=callgrind, samples of the co
 sample() {  # sample CASE MB: first entries of CASE up to MB, packed the same three ways
   local c=$1 limit=$(($2 << 20)) total=0 f s
   local dir=$WORK/sample-$c
-  if [ ! -f "$dir.qh1" ]; then
+  if [ ! -f "$dir.qh1" ] || [ "$QHPACK" -nt "$dir.qh1" ]; then
     rm -rf "$dir"; mkdir -p "$dir"
     for f in "$WORK/$c"/*; do
       s=$(stat -c %s "$f"); cp "$f" "$dir/"; total=$((total + s))

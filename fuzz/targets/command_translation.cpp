@@ -38,9 +38,6 @@ struct Fake {
   SetOutputFn setOutput = nullptr;
   LogCountFn logCount = nullptr;
   LogLineFn logLine = nullptr;
-  // FUZZ_NO_ZERO_IN_RESPONSE=1 keeps zero bytes out of the response file, so a long run
-  // can look past a known fault that zero bytes there cause.
-  bool noZeroInResponse = false;
 
   std::vector<std::string> Log() const {
     std::vector<std::string> lines;
@@ -79,8 +76,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::fprintf(stderr, "the fake back end is missing beside the program: %s\n", fake.path.c_str());
     std::abort();
   }
-  const char* noZero = std::getenv("FUZZ_NO_ZERO_IN_RESPONSE");
-  fake.noZeroInResponse = noZero != nullptr && std::string(noZero) == "1";
   fuzz::EnterSandbox();
   return 0;
 }
@@ -93,7 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t zero = std::string(rest, restSize).find('\0');
   const std::string line = fuzz::ConfineResponseOperands(std::string(rest, zero == std::string::npos ? restSize : zero));
   std::string response = zero == std::string::npos ? std::string() : std::string(rest + zero + 1, restSize - zero - 1);
-  if (TheFake().noZeroInResponse) std::replace(response.begin(), response.end(), '\0', '\1');
 
   fuzz::WriteResponseFile(response);
 #ifdef FUZZ_UNZIP
