@@ -74,14 +74,22 @@ void BlockDecoder::SetOutput(std::uint8_t* buffer, std::int32_t size) {
 void BlockDecoder::EmptyUsedSlots() {
   // A block of at most 65536 bytes has fewer tokens, so no count has wrapped.
   const bool exact = produced_ <= 65536;
-  for (std::uint32_t c = 0; c < kContexts; ++c) {
-    Slot* const ring = &slots_[static_cast<std::size_t>(c) * kSlotsPerContext];
-    const int records = records_[c];
-    int filled = std::min(records, kSlotsPerContext);
-    // Otherwise a count below 256 may have wrapped: the slot it points to is then
-    // filled, as every slot of a full ring is.
-    if (!exact && records < kSlotsPerContext && ring[records].source != kEmpty) filled = kSlotsPerContext;
-    std::fill_n(ring, filled, Slot{kEmpty, 0});
+  // A small block records under few contexts: four counts at a time are passed over
+  // while they are all 0.
+  static_assert(kContexts % 4 == 0, "contexts go in fours");
+  for (std::uint32_t first = 0; first < kContexts; first += 4) {
+    std::uint64_t four;
+    std::memcpy(&four, &records_[first], sizeof four);
+    if (four == 0 && exact) continue;
+    for (std::uint32_t c = first; c < first + 4; ++c) {
+      Slot* const ring = &slots_[static_cast<std::size_t>(c) * kSlotsPerContext];
+      const int records = records_[c];
+      int filled = std::min(records, kSlotsPerContext);
+      // Otherwise a count below 256 may have wrapped: the slot it points to is then
+      // filled, as every slot of a full ring is.
+      if (!exact && records < kSlotsPerContext && ring[records].source != kEmpty) filled = kSlotsPerContext;
+      std::fill_n(ring, filled, Slot{kEmpty, 0});
+    }
   }
 }
 

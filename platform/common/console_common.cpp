@@ -1,10 +1,30 @@
 #include <cstdio>
 #include <vector>
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "platform/console.h"
+#include "platform/system.h"
 #include "platform/text.h"
 
 namespace platform {
+
+namespace {
+
+bool StdoutIsTerminal() {
+#if defined(_WIN32)
+  static const bool terminal = _isatty(_fileno(stdout)) != 0;
+#else
+  static const bool terminal = isatty(STDOUT_FILENO) != 0;
+#endif
+  return terminal;
+}
+
+}  // namespace
 
 void ConsoleOut(std::string_view text) {
   std::string shown = Cp932ToLocaleLenient(text);
@@ -13,11 +33,27 @@ void ConsoleOut(std::string_view text) {
 
 void ConsoleErr(std::string_view text) {
   std::string shown = Cp932ToLocaleLenient(text);
+  std::fflush(stdout);  // what went before stays before, where both reach one file
   std::fwrite(shown.data(), 1, shown.size(), stderr);
   std::fflush(stderr);
 }
 
-void ConsoleFlush() { std::fflush(stdout); }
+// A terminal shows every line and progress figure at once. Into a pipe or a file the
+// buffer goes at most every 100 ms: a write per line is a system call per line, which for
+// thousands of small entries cost more than decoding them. Reading an answer, and the
+// end of the program, write out whatever is left.
+void ConsoleFlush() {
+  static std::uint32_t last = MilliCounter();
+  if (StdoutIsTerminal()) {
+    std::fflush(stdout);
+    return;
+  }
+  const std::uint32_t now = MilliCounter();
+  if (now - last >= 100) {
+    std::fflush(stdout);
+    last = now;
+  }
+}
 
 // Echo control differs per system; the rest of the line reading is shared.
 class EchoOff {
@@ -63,7 +99,10 @@ bool ReadConsoleLine(std::string& line, size_t capacity, bool hidden) {
   return true;
 }
 
-void WaitForKey() { (void)std::getchar(); }
+void WaitForKey() {
+  std::fflush(stdout);
+  (void)std::getchar();
+}
 
 }  // namespace platform
 
