@@ -20,7 +20,8 @@ namespace engine {
 class BitReader {
  public:
   struct Cursor {
-    // Upcoming bits, first one at bit 63; `count` of them are valid (>= 32 between steps).
+    // Upcoming bits, first one at bit 63; `count` of them are valid: at least 32 between
+    // the reader's own calls, while a hot loop keeps its own bit budget.
     std::uint64_t bits;
     int count;
     const std::uint8_t* next;  // next byte of the chunk not yet in `bits`
@@ -43,6 +44,7 @@ class BitReader {
     return Window();
   }
 
+  // Hands the state out to a cursor, and takes it back.
   Cursor Take() const {
     return Cursor{bits_, count_, buffer_.data() + position_, buffer_.data() + held_};
   }
@@ -50,22 +52,6 @@ class BitReader {
     bits_ = c.bits;
     count_ = c.count;
     position_ = static_cast<int>(c.next - buffer_.data());
-  }
-
-  // Moves the cursor n bits on, 0 <= n <= 32. Afterwards count >= 32 again.
-  void Step(Cursor& c, int n) {
-    Drop(c, n);
-    if (c.count < 32) Fill(c);
-  }
-
-  // Any n: n <= 0 moves nothing, n > 32 goes in steps of 32.
-  void Skip(Cursor& c, int n) {
-    if (n <= 0) return;
-    while (n > 32) {
-      Step(c, 32);
-      n -= 32;
-    }
-    Step(c, n);
   }
 
   // Drops n <= count bits without a refill check; the caller keeps the bit budget.
@@ -103,6 +89,22 @@ class BitReader {
   std::uint64_t bytesRead() const { return bytesRead_; }
 
  private:
+  // Moves the cursor n bits on, 0 <= n <= 32. Afterwards count >= 32 again.
+  void Step(Cursor& c, int n) {
+    Drop(c, n);
+    if (c.count < 32) Fill(c);
+  }
+
+  // Any n: n <= 0 moves nothing, n > 32 goes in steps of 32.
+  void Skip(Cursor& c, int n) {
+    if (n <= 0) return;
+    while (n > 32) {
+      Step(c, 32);
+      n -= 32;
+    }
+    Step(c, n);
+  }
+
   static constexpr int kChunk = 64 * 1024;  // a multiple of 4: keeps scrambling aligned
   static constexpr int kMargin = 8;         // room for the 8-byte load at the end
 

@@ -29,7 +29,8 @@ class SymbolDecoder {
   // bits match no code.
   std::uint32_t DecodeSymbol() {
     BitReader::Cursor c = reader_.Take();
-    const std::uint32_t symbol = DecodeSymbol(c);
+    reader_.Fill(c);
+    const std::uint32_t symbol = DecodeSymbolFilled(c);
     reader_.Put(c);
     return symbol;
   }
@@ -37,35 +38,9 @@ class SymbolDecoder {
   // A length value before the +2 of the match (an escaped value is returned as read).
   std::uint32_t DecodeLength() {
     BitReader::Cursor c = reader_.Take();
-    const std::uint32_t value = DecodeLength(c);
+    reader_.Fill(c);
+    const std::uint32_t value = DecodeLengthFilled(c);
     reader_.Put(c);
-    return value;
-  }
-
-  // The same on a cursor taken from reader() (see BitReader::Take): the cursor holds
-  // at least 32 bits before and after.
-  std::uint32_t DecodeSymbol(BitReader::Cursor& c) {
-    const std::uint32_t found = fast_[c.Window() >> (32 - kLookupBits)];
-    // One lookup settles every code shorter than the cell's 12 bits.
-    if (found & kFastDirect) [[likely]] {
-      reader_.Step(c, static_cast<int>((found >> 16) & 0xFF));
-      return found & 0xFFFF;
-    }
-    reader_.Put(c);
-    const std::uint32_t symbol = DecodeLongSymbol(found);
-    c = reader_.Take();
-    return symbol;
-  }
-
-  std::uint32_t DecodeLength(BitReader::Cursor& c) {
-    const std::uint32_t found = lengthFast_[c.Window() >> (32 - kLookupBits)];
-    if (found & kFastDirect) [[likely]] {
-      reader_.Step(c, static_cast<int>((found >> 16) & 0xFF));
-      return found & 0xFF;
-    }
-    reader_.Put(c);
-    const std::uint32_t value = DecodeLongLength();
-    c = reader_.Take();
     return value;
   }
 
