@@ -8,6 +8,19 @@ namespace engine {
 
 namespace {
 
+// Copies `length` > 0 bytes in pieces of kPiece bytes, the last one possibly running
+// past the end. With distance >= kPiece each piece is read wholly from bytes already
+// written: it ends at or before the start of the piece being written.
+template <int kPiece>
+inline void CopyPieces(std::uint8_t* to, const std::uint8_t* from, std::int32_t length) {
+  do {
+    std::memcpy(to, from, kPiece);
+    to += kPiece;
+    from += kPiece;
+    length -= kPiece;
+  } while (length > 0);
+}
+
 // Copies `length` bytes from `from` to `to` = `from` + distance, ascending, distance >= 1.
 // Where the two overlap the bytes just written are copied again, so a short pattern
 // repeats. `room` is how many bytes may be written from `to` on (at least `length`):
@@ -16,26 +29,8 @@ namespace {
 inline void CopyMatch(std::uint8_t* to, const std::uint8_t* from, std::int32_t length, std::int64_t room) {
   const std::int64_t distance = to - from;
   if (room >= length + 16) {
-    if (distance >= 16) {
-      // Each piece is read wholly from bytes already written: it ends at or before the
-      // start of the piece being written.
-      do {
-        std::memcpy(to, from, 16);
-        to += 16;
-        from += 16;
-        length -= 16;
-      } while (length > 0);
-      return;
-    }
-    if (distance >= 8) {
-      do {
-        std::memcpy(to, from, 8);
-        to += 8;
-        from += 8;
-        length -= 8;
-      } while (length > 0);
-      return;
-    }
+    if (distance >= 16) return CopyPieces<16>(to, from, length);
+    if (distance >= 8) return CopyPieces<8>(to, from, length);
     if (distance == 1) {
       // A run of one byte: 8 copies of it per store.
       const std::uint64_t run = 0x0101010101010101ull * *from;
