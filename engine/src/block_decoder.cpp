@@ -53,7 +53,7 @@ inline void CopyMatch(std::uint8_t* to, const std::uint8_t* from, std::int32_t l
 BlockDecoder::BlockDecoder(InputStream& source)
     : symbols_(source),
       slots_(new (std::nothrow) Slot[static_cast<std::size_t>(kContexts) * kSlotsPerContext]) {
-  if (slots_) std::fill_n(slots_.get(), static_cast<std::size_t>(kContexts) * kSlotsPerContext, Slot{kEmpty, 0});
+  if (slots_) Empty(slots_.get(), static_cast<std::size_t>(kContexts) * kSlotsPerContext);
 }
 
 BlockDecoder::~BlockDecoder() = default;
@@ -83,7 +83,7 @@ void BlockDecoder::EmptyUsedSlots() {
       // Otherwise a count below 256 may have wrapped: the slot it points to is then
       // filled, as every slot of a full ring is.
       if (!exact && records < kSlotsPerContext && ring[records].source != kEmpty) filled = kSlotsPerContext;
-      std::fill_n(ring, filled, Slot{kEmpty, 0});
+      Empty(ring, static_cast<std::size_t>(filled));
     }
   }
 }
@@ -97,7 +97,8 @@ std::int32_t BlockDecoder::SlotSource(int s) const {
 std::int32_t BlockDecoder::SlotLength(int s) const {
   if (!slots_ || produced_ == 0) return 0;
   const std::uint32_t c = output_[produced_ - 1];
-  return slots_[c * kSlotsPerContext + ((records_[c] + static_cast<std::uint32_t>(s)) & 0xFF)].length;
+  const Slot& slot = slots_[c * kSlotsPerContext + ((records_[c] + static_cast<std::uint32_t>(s)) & 0xFF)];
+  return slot.source == kEmpty ? 0 : slot.length;
 }
 
 // Every token but a block's first is recorded under the byte before it, so from the
@@ -134,8 +135,8 @@ int BlockDecoder::DecodeUpTo(std::int64_t end) {
       records_[c] = static_cast<std::uint16_t>(records + 1);
       continue;
     }
-    // A match. An empty slot has source kEmpty and length 0, so a repeat match on one
-    // passes the length check and fails the source check, as it must.
+    // A match. An empty slot has source and length kEmpty: a repeat match on one passes
+    // the length check (as a length of 0 would) and fails the source check, as it must.
     std::int64_t length;
     std::int32_t source;
     if (symbol < 256) {

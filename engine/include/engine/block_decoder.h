@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/input_stream.h"
@@ -52,11 +53,14 @@ class BlockDecoder {
   SymbolDecoder& symbols() { return symbols_; }
 
  private:
+  // An empty slot has every bit set, source and length kEmpty, so that one memset
+  // empties a run of slots.
   struct Slot {
-    std::int32_t source;  // where the recorded token began; kEmpty while empty
-    std::int32_t length;  // its length; 0 while empty
+    std::int32_t source;  // where the recorded token began
+    std::int32_t length;  // its length
   };
   static constexpr std::int32_t kEmpty = -1;
+  static void Empty(Slot* first, std::size_t count) { std::memset(first, 0xFF, count * sizeof(Slot)); }
 
   // Decodes the first token of a block; false (with the result in failure_) when it is
   // not a literal.
