@@ -130,4 +130,61 @@ TEST(CodeTableBuild, TopBitsComparisonTakesTheShiftModulo32) {
   }
 }
 
+// The joining procedure step by step, as slowly as it is described: every join puts a
+// bit in front of the codes of every member of the two groups, and the changed node
+// moves down one position at a time. Build gets the same codes another way.
+struct PrefixingReference {
+  std::vector<std::uint32_t> codes;
+  std::vector<std::uint16_t> lengths;
+
+  explicit PrefixingReference(const std::vector<std::uint32_t>& weights)
+      : codes(weights.size(), 0), lengths(weights.size(), 0) {
+    struct Node {
+      std::uint32_t weight;
+      std::vector<int> group;
+    };
+    std::vector<Node> nodes;
+    for (std::size_t s = 0; s < weights.size(); ++s) nodes.push_back(Node{weights[s], {static_cast<int>(s)}});
+    std::stable_sort(nodes.begin(), nodes.end(), [](const Node& a, const Node& b) { return a.weight < b.weight; });
+    for (int j = static_cast<int>(nodes.size()) - 2; j >= 0; --j) {
+      for (int s : nodes[j].group) {
+        ++lengths[s];
+        codes[s] >>= 1;
+      }
+      for (int s : nodes[j + 1].group) {
+        ++lengths[s];
+        codes[s] = (codes[s] >> 1) | 0x80000000u;
+      }
+      nodes[j].weight -= 1;
+      nodes[j].group.insert(nodes[j].group.end(), nodes[j + 1].group.begin(), nodes[j + 1].group.end());
+      nodes.pop_back();
+      for (int q = j; q > 0 && nodes[q - 1].weight >= nodes[q].weight; --q) std::swap(nodes[q], nodes[q - 1]);
+    }
+  }
+};
+
+TEST(CodeTableBuild, AgreesWithTheJoiningProcedureOnAnyLengths) {
+  std::mt19937 random(20261215);
+  struct Shape {
+    const char* name;
+    std::uint32_t low, high;
+  };
+  const Shape shapes[] = {{"all zero", 0, 0}, {"0 ... 31", 0, 31}, {"1 ... 31", 1, 31}, {"8 ... 10", 8, 10},
+                          {"all 31", 31, 31}, {"0 ... 2", 0, 2},   {"9 or 10", 9, 10}};
+  for (int symbols : {1, 2, 3, 5, 128, 768}) {
+    for (const Shape& shape : shapes) {
+      for (int round = 0; round < 4; ++round) {
+        std::vector<std::uint32_t> weights(static_cast<std::size_t>(symbols));
+        std::uniform_int_distribution<std::uint32_t> pick(shape.low, shape.high);
+        for (auto& w : weights) w = pick(random);
+        engine::CodeTable table(symbols);
+        table.Build(weights.data());
+        const PrefixingReference expected(weights);
+        ASSERT_EQ(table.codes, expected.codes) << symbols << " symbols, " << shape.name << ", round " << round;
+        ASSERT_EQ(table.lengths, expected.lengths) << symbols << " symbols, " << shape.name << ", round " << round;
+      }
+    }
+  }
+}
+
 }  // namespace
