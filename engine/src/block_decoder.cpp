@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace engine {
 
@@ -52,9 +51,7 @@ inline void CopyMatch(std::uint8_t* to, const std::uint8_t* from, std::int32_t l
 
 BlockDecoder::BlockDecoder(InputStream& source)
     : symbols_(source),
-      slots_(new (std::nothrow) Slot[static_cast<std::size_t>(kContexts) * kSlotsPerContext]) {
-  if (slots_) Empty(slots_.get(), static_cast<std::size_t>(kContexts) * kSlotsPerContext);
-}
+      slots_(static_cast<Slot*>(std::calloc(static_cast<std::size_t>(kContexts) * kSlotsPerContext, sizeof(Slot)))) {}
 
 BlockDecoder::~BlockDecoder() = default;
 
@@ -82,23 +79,24 @@ void BlockDecoder::EmptyUsedSlots() {
       int filled = std::min(records, kSlotsPerContext);
       // Otherwise a count below 256 may have wrapped: the slot it points to is then
       // filled, as every slot of a full ring is.
-      if (!exact && records < kSlotsPerContext && ring[records].source != kEmpty) filled = kSlotsPerContext;
+      if (!exact && records < kSlotsPerContext && ring[records].source != 0) filled = kSlotsPerContext;
       Empty(ring, static_cast<std::size_t>(filled));
     }
   }
 }
 
 std::int32_t BlockDecoder::SlotSource(int s) const {
-  if (!slots_ || produced_ == 0) return kEmpty;
+  if (!slots_ || produced_ == 0) return -1;
   const std::uint32_t c = output_[produced_ - 1];
-  return slots_[c * kSlotsPerContext + ((records_[c] + static_cast<std::uint32_t>(s)) & 0xFF)].source;
+  const Slot& slot = slots_[c * kSlotsPerContext + ((records_[c] + static_cast<std::uint32_t>(s)) & 0xFF)];
+  return slot.source == 0 ? -1 : slot.source;
 }
 
 std::int32_t BlockDecoder::SlotLength(int s) const {
   if (!slots_ || produced_ == 0) return 0;
   const std::uint32_t c = output_[produced_ - 1];
   const Slot& slot = slots_[c * kSlotsPerContext + ((records_[c] + static_cast<std::uint32_t>(s)) & 0xFF)];
-  return slot.source == kEmpty ? 0 : slot.length;
+  return slot.length;
 }
 
 // Every token but a block's first is recorded under the byte before it, so from the
@@ -135,8 +133,8 @@ int BlockDecoder::DecodeUpTo(std::int64_t end) {
       records_[c] = static_cast<std::uint16_t>(records + 1);
       continue;
     }
-    // A match. An empty slot has source and length kEmpty: a repeat match on one passes
-    // the length check (as a length of 0 would) and fails the source check, as it must.
+    // A match. An empty slot has source and length 0: a repeat match on one passes the
+    // length check and fails the source check, as it must.
     std::int64_t length;
     std::int32_t source;
     if (symbol < 256) {
@@ -149,14 +147,14 @@ int BlockDecoder::DecodeUpTo(std::int64_t end) {
       // A full ring: the oldest record moves into the used slot, and the record below
       // puts the used one at the newest position. (A ring that is not full has an
       // empty slot at its ring position, and both entries stay.)
-      if (context[ring].source != kEmpty) used = context[ring];
+      if (context[ring].source != 0) used = context[ring];
     }
     // The length check comes first, on the true sum.
     if (begin + length > size) [[unlikely]] {
       result = kPastEnd;
       break;
     }
-    if (source < 0) [[unlikely]] {
+    if (source == 0) [[unlikely]] {
       result = kBadReference;
       break;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -53,14 +54,17 @@ class BlockDecoder {
   SymbolDecoder& symbols() { return symbols_; }
 
  private:
-  // An empty slot has every bit set, source and length kEmpty, so that one memset
-  // empties a run of slots.
+  // An empty slot is all zero bits. No recorded token begins at position 0 (the block's
+  // first token is never recorded), so a source of 0 is free to mean empty; and zero
+  // bits are what fresh memory from calloc holds without being touched.
   struct Slot {
-    std::int32_t source;  // where the recorded token began
-    std::int32_t length;  // its length
+    std::int32_t source;  // where the recorded token began; 0 while empty
+    std::int32_t length;  // its length; 0 while empty
   };
-  static constexpr std::int32_t kEmpty = -1;
-  static void Empty(Slot* first, std::size_t count) { std::memset(first, 0xFF, count * sizeof(Slot)); }
+  static void Empty(Slot* first, std::size_t count) { std::memset(first, 0, count * sizeof(Slot)); }
+  struct FreeSlots {
+    void operator()(Slot* slots) const { std::free(slots); }
+  };
 
   // Decodes the first token of a block; false (with the result in failure_) when it is
   // not a literal.
@@ -73,7 +77,7 @@ class BlockDecoder {
   SymbolDecoder symbols_;
   // kContexts * kSlotsPerContext slots, every one empty between blocks: an empty slot is
   // then told by its source alone, which the decoding loop reads anyway.
-  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<Slot[], FreeSlots> slots_;
   // Records made per context in this block, modulo 65536; the low 8 bits are the slot
   // the next record goes to. Exact unless the block has more than 65536 tokens.
   std::uint16_t records_[kContexts] = {};
