@@ -83,11 +83,13 @@ TEST(PackCommandLine, OptionsAnywhereFirstPlainArgumentIsTheArchive) {
   }
 }
 
-// A scratch folder under the test's working folder, removed again at the end.
+// A scratch folder under the test's working folder, removed again at the end. Its name
+// carries the test's own: the tests run as separate processes side by side, in one
+// working folder.
 class ToolRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = "qhpack_tool_test";
+    root_ = std::string("qhpack_tool_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     RemoveTree(root_);
     ASSERT_TRUE(platform::MakeFolder(root_));
   }
