@@ -82,8 +82,20 @@ DWORD RunProgram(const std::string& program, const std::string& arguments, void 
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  // Wine, busy setting up a fresh prefix with a screen, once refused to start a program
+  // for a moment; a few tries tell that apart from a program that cannot start at all.
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(500);
+    started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                             &process) != 0;
+    if (!started) error = GetLastError();
+  }
+  if (!started) {
+    ADD_FAILURE() << "could not start " << line << " (error " << error << ")";
     return 0xDEADBEEF;
+  }
   CloseHandle(process.hThread);
   // A window nobody can answer must not hang the test: after a minute the program is ended.
   for (int waited = 0; WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT; waited += 50) {
