@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "engine/archive.h"
-#include "engine/double_byte_map.h"
+#include "platform/cp932.h"
 #include "header_locator.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ std::unique_ptr<Directory> Directory::Parse(const std::uint8_t* block, std::size
     if (end == nullptr) return nullptr;  // a name that runs out of the block
     const std::size_t length = static_cast<const std::uint8_t*>(end) - (block + position);
     std::string name(reinterpret_cast<const char*>(block + position), length);
-    NormaliseSeparators(name);
+    platform::cp932::NormaliseSeparators(name);
     directory->names.push_back(std::move(name));
     position += length + 1;
 
