@@ -60,7 +60,8 @@ bool ChooseAction(engine::ArchiveExtractor& extractor, const std::int32_t* mode,
   for (std::int32_t i = 0; i < directory.count; ++i) {
     const std::string name(directory.name(i));
     platform::FileStatus status;
-    if (!IsUnsafeEntryName(name) && platform::GetFileStatus(folder + name, status)) ++existing;
+    if (!IsUnsafeEntryName(name) && platform::GetFileStatus(folder + platform::HostPathFromCp932(name), status))
+      ++existing;
   }
   action = Action::kExtractAll;
   if (existing == 0) return true;
@@ -158,7 +159,8 @@ std::int32_t Run(engine::ArchiveExtractor& extractor, const std::string& archive
         continue;
       }
       const std::string line = platform::Format("%s %d/%d: %s (%s byte)", action == Action::kTestAll ? "test" : "comp",
-                                                e + 1, count, directory.name(e).data(), FormatGrouped(size).c_str());
+                                                e + 1, count, platform::ShownStoredName(directory.name(e)).c_str(),
+                                                FormatGrouped(size).c_str());
       if (callback.ShowLine(line.c_str()) != 0) return kStop;
       if (action == Action::kCompareAll) {
         const std::int32_t compared = CompareEntry(directory, folder, &e, data);
