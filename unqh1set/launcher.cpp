@@ -31,6 +31,10 @@ int RunLauncher(LauncherSystem& system) {
   return kExitDone;
 }
 
+PlatformLauncher::~PlatformLauncher() {
+  if (library_) library_->KeepUntilProcessEnds();
+}
+
 bool PlatformLauncher::LoadDll() {
   library_ = platform::DynamicLibrary::Load("Unqh1.dll");
   return library_ != nullptr;

@@ -33,6 +33,9 @@ int RunLauncher(LauncherSystem& system);
 // The real system: the platform's dynamic loading and message box.
 class PlatformLauncher final : public LauncherSystem {
  public:
+  // A library still loaded stays loaded until the process ends: ending the process releases
+  // it, never this object's destruction when main returns.
+  ~PlatformLauncher() override;
   bool LoadDll() override;
   bool FindDialogExport() override;
   void CallDialog() override;

@@ -1,7 +1,8 @@
 #include "launcher.h"
 
 int main() {
-  // The library stays loaded until the process ends; the command line is not read.
+  // The library stays loaded until the process ends (the launcher's destructor leaves it
+  // loaded); the command line is not read.
   unqh1set::PlatformLauncher system;
   return unqh1set::RunLauncher(system);
 }

@@ -22,6 +22,24 @@ std::size_t FirstLineEnd(const std::string& text) {
   return std::string::npos;
 }
 
+// The command line is CP932, so the name is read as CP932 first. A POSIX caller may hand over
+// the host's own bytes instead: UTF-8 "café" is valid CP932 as well (two half-width katakana)
+// and reads as another name. When the CP932 reading names no file, the bytes as they stand
+// are tried ('\\' taken as '/': it never occurs inside a UTF-8 character). Only a file that
+// exists is opened, so neither reading can ever make a file under another name.
+std::FILE* OpenResponseFile(const std::string& name) {
+  std::FILE* file = platform::OpenExistingExclusive(platform::HostPathFromCp932(name));
+#if !defined(_WIN32)
+  if (file == nullptr) {
+    std::string raw = name;
+    for (char& c : raw)
+      if (c == '\\') c = '/';
+    file = platform::OpenExistingExclusive(raw);
+  }
+#endif
+  return file;
+}
+
 }  // namespace
 
 std::string RewriteResponseText(std::string text, Flavour flavour, std::string& baseDirectory) {
@@ -51,9 +69,7 @@ std::string RewriteResponseText(std::string text, Flavour flavour, std::string& 
 void RewriteResponseFile(const std::string& operand, Flavour flavour, std::string& baseDirectory) {
   const std::string unquoted = StripQuotes(operand);
   if (unquoted.empty()) return;
-  // The command line is CP932; the file system takes the host's name for it.
-  const std::string name = platform::HostPathFromCp932(unquoted.substr(1));
-  std::FILE* file = platform::OpenExistingExclusive(name);
+  std::FILE* file = OpenResponseFile(unquoted.substr(1));
   if (!file) return;
   long long size = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);

@@ -9,6 +9,8 @@ import sys
 
 def main() -> int:
     dll, export_list = sys.argv[1], sys.argv[2]
+    # The four version numbers of the build (one definition, in pakko/CMakeLists.txt).
+    v1, v2, v3, v4 = (int(n) for n in sys.argv[3:7])
     expected = set()
     with open(export_list, encoding="ascii") as f:
         for line in f:
@@ -42,9 +44,10 @@ def main() -> int:
         problems.append("no fixed version information")
     else:
         file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<4I", data, at + 8)
-        if (file_ms, file_ls) != (37, 6) or (product_ms, product_ls) != (37, 6):
+        want = ((v1 << 16) | v2, (v3 << 16) | v4)
+        if (file_ms, file_ls) != want or (product_ms, product_ls) != want:
             problems.append(f"version words {file_ms:#x} {file_ls:#x} {product_ms:#x} {product_ls:#x}")
-    for text in ["041104b0", "Fake of Pakko.DLL", "0, 37, 0, 6", "Pakko.dll", "Pakko", "FileDescription",
+    for text in ["041104b0", "Fake of Pakko.DLL", f"{v1}, {v2}, {v3}, {v4}", "Pakko.dll", "Pakko", "FileDescription",
                  "ProductName", "InternalName", "OriginalFilename"]:
         if text.encode("utf-16-le") not in data:
             problems.append(f"version text missing: {text}")

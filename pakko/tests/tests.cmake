@@ -27,7 +27,7 @@ set_target_properties(pakko_core_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAK
 add_dependencies(pakko_core_tests pakko_fake_back_end pakko_fake_no_required pakko_fake_no_optional)
 
 qh_add_gtest(pakko_dll_tests SOURCES tests/dll/dll_test.cpp LIBS platform)
-target_include_directories(pakko_dll_tests PRIVATE tests include tests/core)
+target_include_directories(pakko_dll_tests PRIVATE tests include tests/core ${PAKKO_GENERATED})
 set_target_properties(pakko_dll_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAKKO_OUT})
 add_dependencies(pakko_dll_tests Pakko pakko_fake_back_end)
 
@@ -35,7 +35,7 @@ if(WIN32)
   # One process that loads the DLL and the fake from its own folder and checks a spread
   # of exports: the program for the 32-bit smoke run, run here as an ordinary test.
   add_executable(pakko_smoke32 tests/smoke/smoke_main.cpp)
-  target_include_directories(pakko_smoke32 PRIVATE include tests)
+  target_include_directories(pakko_smoke32 PRIVATE include tests ${PAKKO_GENERATED})
   target_link_libraries(pakko_smoke32 PRIVATE platform)
   set_target_properties(pakko_smoke32 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAKKO_OUT})
   add_dependencies(pakko_smoke32 Pakko pakko_fake_back_end)
@@ -43,7 +43,7 @@ if(WIN32)
   # The same program in a folder without the back end: the DLL must load all the same.
   set(PAKKO_ABSENT ${PAKKO_OUT}/absent)
   add_executable(pakko_smoke_absent tests/smoke/smoke_main.cpp)
-  target_include_directories(pakko_smoke_absent PRIVATE include tests)
+  target_include_directories(pakko_smoke_absent PRIVATE include tests ${PAKKO_GENERATED})
   target_link_libraries(pakko_smoke_absent PRIVATE platform)
   set_target_properties(pakko_smoke_absent PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAKKO_ABSENT})
   add_custom_command(TARGET pakko_smoke_absent POST_BUILD
@@ -62,6 +62,7 @@ else()
   if(Python3_Interpreter_FOUND)
     qh_add_win32_check(pakko_win32_static_check
       ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_win32_dll.py
-              ${QH_WIN32_BUILD_DIR}/pakko/Pakko.dll ${CMAKE_CURRENT_SOURCE_DIR}/dll/exports.txt)
+              ${QH_WIN32_BUILD_DIR}/pakko/Pakko.dll ${CMAKE_CURRENT_SOURCE_DIR}/dll/exports.txt
+              ${PAKKO_V1} ${PAKKO_V2} ${PAKKO_V3} ${PAKKO_V4})
   endif()
 endif()

@@ -16,7 +16,9 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Load(const std::string& name) {
   return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(handle));
 }
 
-DynamicLibrary::~DynamicLibrary() { dlclose(handle_); }
+DynamicLibrary::~DynamicLibrary() {
+  if (!keep_) dlclose(handle_);
+}
 
 void* DynamicLibrary::Symbol(const char* name) const { return dlsym(handle_, name); }
 

@@ -38,7 +38,7 @@ std::vector<NameCase> Names() {
       {"Japanese, trail byte 0x5C", "", "\x95\x5C.txt"},
       {"folder ending in a trail byte 0x5C", "\x95\x5C", "\x83\x5C.txt"},
       {"half-width katakana", "", "\xB1\xB2.txt"},
-      {"long name", "", std::string(180, 'n') + ".txt"},
+      {"long name (the whole path stays within MAX_PATH)", "", std::string(100, 'n') + ".txt"},
   };
 #else
   return {

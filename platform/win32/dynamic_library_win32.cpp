@@ -10,7 +10,9 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Load(const std::string& name) {
   return std::unique_ptr<DynamicLibrary>(new DynamicLibrary(module));
 }
 
-DynamicLibrary::~DynamicLibrary() { FreeLibrary(static_cast<HMODULE>(handle_)); }
+DynamicLibrary::~DynamicLibrary() {
+  if (!keep_) FreeLibrary(static_cast<HMODULE>(handle_));
+}
 
 void* DynamicLibrary::Symbol(const char* name) const {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));

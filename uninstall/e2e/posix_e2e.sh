@@ -66,6 +66,32 @@ check "closing message says restart" grep -q 'Delete process will be complete af
 "$ARC" -u -l EXAMPLE32 </dev/null >"$WORK/out" 2>&1
 check "second run: already deleted" grep -q 'May be already deleted.' "$WORK/out"
 
+# --- names without a CP932 form, and brackets taken literally (arcuninst -l -u NAMES) ---
+N=$WORK/names
+mkdir -p "$N/data/café" "$N/inst"
+echo c > "$N/data/café/c.txt"; echo e > "$N/data/é.txt"; echo m > "$N/data/Maß.txt"
+echo 1 > "$N/inst/keep1.txt"; echo k > "$N/inst/[k]eep.txt"
+NKEY=$QH_REGISTRY_DIR/HKLM/Software/ZovaduzoRUR/NAMES
+values "$NKEY/install" InfFile "$N/none.inf" 1 "$N/data/*" 2 "$N/inst/[k]*"
+"$ARC" -l -u NAMES </dev/null >"$WORK/out" 2>&1
+check "names: exit code" test $? -eq 0
+check "names: file in a folder without a CP932 name removed" test ! -e "$N/data/café/c.txt"
+check "names: that folder removed" test ! -e "$N/data/café"
+check "names: é.txt removed" test ! -e "$N/data/é.txt"
+check "names: Maß.txt removed" test ! -e "$N/data/Maß.txt"
+check "names: nothing left, nothing deferred" test -z "$(ls -A "$N/data")"
+check "names: done without a restart" grep -qx 'Done.' "$WORK/out"
+check "names: no restart announced" test -z "$(grep re-boot "$WORK/out")"
+check "brackets: [k]* takes [k]eep.txt" test ! -e "$N/inst/[k]eep.txt"
+check "brackets: keep1.txt kept" test -f "$N/inst/keep1.txt"
+
+# Something that stays is said: a folder in use (here: one the pattern does not empty).
+mkdir -p "$N/busy/inner"; echo x > "$N/busy/inner/x.txt"
+values "$NKEY/install" InfFile "$N/none.inf" 1 "$N/busy"
+"$ARC" -l -u NAMES </dev/null >"$WORK/out" 2>&1
+check "stays: folder still there" test -d "$N/busy"
+check "stays: the restart is announced" grep -q 'Delete process will be complete after re-boot.' "$WORK/out"
+
 # --- qh1uninst -u ---
 mkdir -p "$D/qh1"; echo q > "$D/qh1/qh1.dll"
 cp "$QH1" "$D/qh1/qh1uninst"

@@ -172,8 +172,9 @@ TEST(LauncherEndToEnd, ExitCodesAndTheCallForEachLibrary) {
     }
   }
   // The export received no owner window, no buffer and mode 0, and its error value did not
-  // change the exit code.
-  EXPECT_EQ(ReadAll(record), "owner=0 options=0 mode=0\n");
+  // change the exit code. The library was not unloaded before the process ended: the end
+  // of the process released it.
+  EXPECT_EQ(ReadAll(record), "owner=0 options=0 mode=0\ndetach=exit\n");
 }
 
 }  // namespace

@@ -67,6 +67,30 @@ TEST(RewriteResponseFile, QuotesAroundTheOperand) {
   EXPECT_EQ(base, "");
 }
 
+#if !defined(_WIN32)
+// Names on the command line are CP932; a POSIX caller may also hand over its own UTF-8 bytes.
+TEST(RewriteResponseFile, NamesBeyondAscii) {
+  TempFolder folder;
+  struct Case {
+    const char* what;
+    std::string onDisk;   // UTF-8, as the file system holds it
+    std::string operand;  // the name as the command line gives it
+  } cases[] = {
+      {"UTF-8 bytes that are also CP932 katakana", "caf\xC3\xA9.txt", "caf\xC3\xA9.txt"},
+      {"CP932 name, stored in UTF-8", "\xE8\xA1\xA8.txt", "\x95\x5C.txt"},  // 0x5C inside the character
+      {"UTF-8 bytes like a CP932 lead byte", "\xE3\x81\x81.txt", "\xE3\x81\x81.txt"},
+  };
+  for (const Case& c : cases) {
+    folder.Write(c.onDisk, "a/b");
+    std::string base;
+    RewriteResponseFile("@" + folder.Path(c.operand), Flavour::kUnZip, base);
+    EXPECT_EQ(folder.Read(c.onDisk), "a\\b") << c.what;
+  }
+  // The half-width katakana reading of "café" was never made.
+  EXPECT_FALSE(folder.Exists("caf\xEF\xBE\x83\xEF\xBD\xA9.txt"));
+}
+#endif
+
 TEST(RewriteResponseFile, ThroughZipAndUnZip) {
   TempFolder folder;
   const std::string list = folder.Path("list.txt");

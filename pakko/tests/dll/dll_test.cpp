@@ -7,6 +7,8 @@
 
 #include "fake/fake_control.h"
 #include "pakko/call.h"
+#include "pakko_exports.h"
+#include "pakko_version.h"
 #include "platform/dynamic_library.h"
 #include "temp_folder.h"
 
@@ -16,23 +18,7 @@ using pakko_test::FakeBackEnd;
 using pakko_test::ProgramFolder;
 using ::testing::ElementsAre;
 
-const char* const kExports[] = {
-    "IsFake", "ZipGetVersion", "ZipGetSubVersion", "UnZipGetVersion", "ZipUnZipGetVersion", "UnZipGetSubVersion",
-    "UnZipCommandLine", "ZipQueryFunctionList", "ZipUnZipQueryFunctionList", "ZipQueryEncryption", "ZipGetRunning",
-    "ZipConfigDialog", "Zip", "UnZip", "ZipUnZip", "UnZipCheckArchive", "UnZipGetFileCount", "UnZipOpenArchive",
-    "ZipUnZipOpenArchive", "UnZipFindFirst", "ZipUnZipFindFirst", "UnZipFindNext", "ZipUnZipFindNext",
-    "UnZipGetFileName", "UnZipGetArcRatio", "UnZipGetRatio", "UnZipConfigDialog", "UnZipGetRunning",
-    "UnZipGetBackGroundMode", "UnZipSetBackGroundMode", "UnZipGetCursorMode", "UnZipSetCursorMode",
-    "UnZipGetCursorInterval", "UnZipSetCursorInterval", "UnZipQueryFunctionList", "UnZipCloseArchive",
-    "ZipUnZipCloseArchive", "UnZipGetArcFileName", "UnZipGetArcFileSize", "UnZipGetArcOriginalSize",
-    "UnZipGetArcCompressedSize", "UnZipGetArcDate", "UnZipGetArcTime", "UnZipGetArcOSType", "UnZipIsSFXFile",
-    "UnZipGetOriginalSize", "UnZipGetCompressedSize", "UnZipGetDate", "UnZipGetTime", "UnZipGetWriteTime",
-    "UnZipGetCreateTime", "UnZipGetAccessTime", "UnZipGetCRC", "UnZipGetAttribute", "UnZipGetOSType",
-    "UnZipGetMethod", "UnZipSetOwnerWindow", "UnZipClearOwnerWindow", "UnZipKillOwnerWindowEx",
-    "UnZipGetArcFileSizeEx", "UnZipGetArcOriginalSizeEx", "UnZipGetArcCompressedSizeEx", "UnZipGetOriginalSizeEx",
-    "UnZipGetCompressedSizeEx", "UnZipSetOwnerWindowEx",
-};
-static_assert(sizeof(kExports) / sizeof(kExports[0]) == 65);
+using pakko::kExportNames;
 
 using NoArgs = std::int32_t(PAKKO_CALL*)();
 using OneValue = std::int32_t(PAKKO_CALL*)(std::int32_t);
@@ -72,7 +58,7 @@ platform::DynamicLibrary* PakkoDll::dll = nullptr;
 void* H(std::uintptr_t v) { return reinterpret_cast<void*>(v); }
 
 TEST_F(PakkoDll, ExportsEveryNameAndNothingElseOfNote) {
-  for (const char* name : kExports) EXPECT_NE(dll->Symbol(name), nullptr) << name;
+  for (const char* name : kExportNames) EXPECT_NE(dll->Symbol(name), nullptr) << name;
   for (const char* name : {"SevenZip", "BindBackEnd", "ReleaseBackEnd", "ComputeRatio", "UnZipGetArcRatioEx"}) {
     EXPECT_EQ(dll->Symbol(name), nullptr) << name;
   }
@@ -83,7 +69,7 @@ TEST_F(PakkoDll, AnswersOfItsOwn) {
     const char* name;
     std::int32_t value;
   };
-  const Case cases[] = {{"IsFake", 1},          {"ZipGetVersion", 37},        {"ZipGetSubVersion", 6},
+  const Case cases[] = {{"IsFake", 1},          {"ZipGetVersion", pakko::kVersionMinor}, {"ZipGetSubVersion", pakko::kVersionFourth},
                         {"UnZipGetVersion", 552}, {"ZipUnZipGetVersion", 552}, {"UnZipGetSubVersion", 3},
                         {"ZipQueryEncryption", 1}};
   for (const Case& c : cases) EXPECT_EQ(Get<NoArgs>(c.name)() & 0xFFFF, c.value) << c.name;

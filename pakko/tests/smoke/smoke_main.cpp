@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+
+#include "pakko_exports.h"
+#include "pakko_version.h"
 
 namespace {
 
@@ -28,22 +32,7 @@ void CheckText(const std::string& got, const std::string& want, const char* what
   Check(got == want, what);
 }
 
-const char* const kExports[] = {
-    "IsFake", "ZipGetVersion", "ZipGetSubVersion", "UnZipGetVersion", "ZipUnZipGetVersion", "UnZipGetSubVersion",
-    "UnZipCommandLine", "ZipQueryFunctionList", "ZipUnZipQueryFunctionList", "ZipQueryEncryption", "ZipGetRunning",
-    "ZipConfigDialog", "Zip", "UnZip", "ZipUnZip", "UnZipCheckArchive", "UnZipGetFileCount", "UnZipOpenArchive",
-    "ZipUnZipOpenArchive", "UnZipFindFirst", "ZipUnZipFindFirst", "UnZipFindNext", "ZipUnZipFindNext",
-    "UnZipGetFileName", "UnZipGetArcRatio", "UnZipGetRatio", "UnZipConfigDialog", "UnZipGetRunning",
-    "UnZipGetBackGroundMode", "UnZipSetBackGroundMode", "UnZipGetCursorMode", "UnZipSetCursorMode",
-    "UnZipGetCursorInterval", "UnZipSetCursorInterval", "UnZipQueryFunctionList", "UnZipCloseArchive",
-    "ZipUnZipCloseArchive", "UnZipGetArcFileName", "UnZipGetArcFileSize", "UnZipGetArcOriginalSize",
-    "UnZipGetArcCompressedSize", "UnZipGetArcDate", "UnZipGetArcTime", "UnZipGetArcOSType", "UnZipIsSFXFile",
-    "UnZipGetOriginalSize", "UnZipGetCompressedSize", "UnZipGetDate", "UnZipGetTime", "UnZipGetWriteTime",
-    "UnZipGetCreateTime", "UnZipGetAccessTime", "UnZipGetCRC", "UnZipGetAttribute", "UnZipGetOSType",
-    "UnZipGetMethod", "UnZipSetOwnerWindow", "UnZipClearOwnerWindow", "UnZipKillOwnerWindowEx",
-    "UnZipGetArcFileSizeEx", "UnZipGetArcOriginalSizeEx", "UnZipGetArcCompressedSizeEx", "UnZipGetOriginalSizeEx",
-    "UnZipGetCompressedSizeEx", "UnZipSetOwnerWindowEx",
-};
+using pakko::kExportNames;
 
 using NoArgs = int(WINAPI*)();
 using OneValue = int(WINAPI*)(int);
@@ -97,17 +86,17 @@ bool Logged(const std::string& wanted) {
 
 void CheckExports() {
   int found = 0;
-  for (const char* name : kExports) {
+  for (const char* name : kExportNames) {
     if (GetProcAddress(pakko, name)) {
       ++found;
     } else {
       std::printf("missing export %s\n", name);
     }
   }
-  CheckEqual(found, 65, "all 65 exports resolve");
+  CheckEqual(found, static_cast<long long>(std::size(kExportNames)), "every export of the list resolves");
   CheckEqual(Get<NoArgs>(pakko, "IsFake")(), 1, "IsFake");
-  CheckEqual(Get<NoArgs>(pakko, "ZipGetVersion")() & 0xFFFF, 37, "ZipGetVersion");
-  CheckEqual(Get<NoArgs>(pakko, "ZipGetSubVersion")() & 0xFFFF, 6, "ZipGetSubVersion");
+  CheckEqual(Get<NoArgs>(pakko, "ZipGetVersion")() & 0xFFFF, pakko::kVersionMinor, "ZipGetVersion");
+  CheckEqual(Get<NoArgs>(pakko, "ZipGetSubVersion")() & 0xFFFF, pakko::kVersionFourth, "ZipGetSubVersion");
   CheckEqual(Get<NoArgs>(pakko, "UnZipGetVersion")() & 0xFFFF, 552, "UnZipGetVersion");
   CheckEqual(Get<NoArgs>(pakko, "UnZipGetSubVersion")() & 0xFFFF, 3, "UnZipGetSubVersion");
   CheckEqual(Get<OneValue>(pakko, "ZipQueryFunctionList")(17), 1, "ZipQueryFunctionList(17)");

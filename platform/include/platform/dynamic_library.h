@@ -16,6 +16,10 @@ class DynamicLibrary {
   DynamicLibrary(const DynamicLibrary&) = delete;
   DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
+  // The library is not unloaded when this object goes: it stays until the process ends,
+  // which releases it (a library may still run code of its own after its caller is done).
+  void KeepUntilProcessEnds() { keep_ = true; }
+
   // The address of an exported name, or null.
   void* Symbol(const char* name) const;
 
@@ -27,6 +31,7 @@ class DynamicLibrary {
  private:
   explicit DynamicLibrary(void* handle) : handle_(handle) {}
   void* handle_;
+  bool keep_ = false;
 };
 
 }  // namespace platform
