@@ -12,7 +12,7 @@
 
 namespace fuzz {
 
-inline constexpr std::size_t kEngineAllocationLimit = std::size_t{256} << 20;
+inline constexpr std::size_t kEngineAllocationLimit = std::size_t{64} << 20;
 
 inline void CapEngineAllocations() { engine::SetAllocationLimit(kEngineAllocationLimit); }
 
