@@ -44,8 +44,11 @@ for t in "${TARGETS[@]}"; do
   log=$BUILD/logs/$t.log
   mkdir -p "$work" "$artifacts" "$(dirname "$log")"
   # -timeout: one input taking longer is a hang. The outer timeout is a last resort.
+  # Memory: archives are fuzzed whatever they promise (see fuzz/support/memory_cap.h);
+  # the engine fails softly above 64 MB per allocation, so one allocation of 128 MB or
+  # more bypassed it and is a failure, and a whole run may touch one 2 GB entry.
   timeout --kill-after=30 $((SECONDS_EACH + 300)) "$bin" -max_total_time="$SECONDS_EACH" -timeout=20 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts" \
+    -rss_limit_mb=3072 -malloc_limit_mb=128 -print_final_stats=1 -artifact_prefix="$artifacts" \
     "$work" "$ROOT/fuzz/corpus/$(seeds_of "$t")" >"$log" 2>&1
   rc=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

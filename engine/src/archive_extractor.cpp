@@ -161,7 +161,7 @@ int ArchiveExtractor::DecodeDirectory(const std::string& displayName) {
     const int result = decoder_->DecodeUpTo(target);
     if (result == BlockDecoder::kOk) continue;
     if (result == BlockDecoder::kNeedRoom) {
-      if (GrowDirectoryBlock(std::int64_t{directoryCapacity_} + 1) != kOk) return kFailed;
+      if (GrowDirectoryBlock(decoder_->roomNeeded()) != kOk) return kFailed;
       continue;
     }
     const std::int32_t failure = DecodeFailureCode(result);
@@ -186,13 +186,19 @@ int ArchiveExtractor::DecodeDirectory(const std::string& displayName) {
 }
 
 // Makes the directory block hold at least `wanted` bytes (at most directorySize_): at
-// least doubled, so that the copies cost no more than the block. Hands the decoder the
-// moved block. Reports 2026 with the whole directory size when it cannot be had.
+// least doubled, so that the copies cost no more than the block, or else just what is
+// wanted. Hands the decoder the moved block. Reports 2026 with the whole directory size
+// when it cannot be had.
 int ArchiveExtractor::GrowDirectoryBlock(std::int64_t wanted) {
-  const std::int64_t grown = std::max<std::int64_t>(wanted, std::int64_t{directoryCapacity_} * 2);
-  const auto capacity = static_cast<std::int32_t>(std::min<std::int64_t>(grown, directorySize_));
+  const std::int64_t least = std::min<std::int64_t>(wanted, directorySize_);
+  const std::int64_t grown = std::min<std::int64_t>(std::max(least, std::int64_t{directoryCapacity_} * 2), directorySize_);
+  auto capacity = static_cast<std::int32_t>(grown);
   // One byte more than the capacity, so that an empty block is still an allocation.
   void* moved = ReallocateBytes(directoryData_.get(), static_cast<std::size_t>(capacity) + 1);
+  if (moved == nullptr && grown > least) {
+    capacity = static_cast<std::int32_t>(least);
+    moved = ReallocateBytes(directoryData_.get(), static_cast<std::size_t>(capacity) + 1);
+  }
   if (moved == nullptr) {
     Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), Grouped(directorySize_).c_str()));
     return kFailed;

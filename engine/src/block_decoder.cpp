@@ -204,9 +204,23 @@ int BlockDecoder::DecodeUpTo(std::int64_t end) {
   return Settle(result);
 }
 
+// A match that waited for room is a long one (it did not fit a buffer of at least a
+// piece), and it often ends the block, where CopyMatch has no room to write ahead and
+// would go byte by byte. So it is copied by doubling: bytes from `from` on repeat with the
+// distance as period, so once the distance plus what was copied is a multiple of it, the
+// next piece can be copied whole from `from`, without overlap.
 bool BlockDecoder::FinishPendingMatch() {
   if (static_cast<std::int64_t>(produced_) + pendingLength_ > capacity_) return false;
-  CopyMatch(output_ + produced_, output_ + pendingSource_, pendingLength_, capacity_ - produced_);
+  std::uint8_t* const to = output_ + produced_;
+  const std::uint8_t* const from = output_ + pendingSource_;
+  const std::size_t distance = static_cast<std::size_t>(to - from);
+  const std::size_t length = static_cast<std::size_t>(pendingLength_);
+  std::size_t copied = 0;
+  while (copied < length) {
+    const std::size_t piece = std::min(distance + copied, length - copied);
+    std::memcpy(to + copied, from, piece);
+    copied += piece;
+  }
   produced_ += pendingLength_;
   pendingLength_ = 0;
   return true;

@@ -45,7 +45,6 @@ TEST(BlockDecoder, MatchesCopyFromTheRecordedPositions) {
   T::NewMatch(w, 255, 3);  // "cab"
   // Context 'b' again: records 2 ("c", 1) and 5 (the match, 3); slot 254 is the older.
   T::NewMatch(w, 254, 4);  // "cabc"
-  // Context 'c' (position 11): records at 3 ("a", 1), 6 ("a"... no: 6 is inside the match).
   const Decoded d = DecodeBlock(w, 12);
   EXPECT_EQ(d.result, 0);
   EXPECT_EQ(d.bytes, "abcabcabcabc");

@@ -85,10 +85,4 @@ class CheckingCallback : public engine::ExtractCallback {
 // The password that the seed archives made with a password use.
 inline constexpr char kSeedPassword[] = "fuzz";
 
-// Decoding is not bounded by the input's size: a few bytes may describe gigabytes (one
-// match may be as long as its block, and the stream reads on past its end as zero bits).
-// The targets leave archives whose header promises more alone, which keeps each input
-// fast and its memory small.
-inline constexpr std::uint32_t kMaxDecodedBytes = 1u << 20;
-
 }  // namespace fuzz

@@ -6,7 +6,7 @@
 
 #include "checking_callback.h"
 #include "engine/archive.h"
-#include "header_limit.h"
+#include "memory_cap.h"
 #include "engine/archive_check.h"
 #include "memory_file.h"
 #include "qhdec/run.h"
@@ -17,8 +17,12 @@ static const char* const kAnswer = fuzz::kSeedPassword;
 static const char* const kAnswer = nullptr;
 #endif
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::CapEngineAllocations();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (!fuzz::PromisedSizeWithin(data, size, fuzz::kMaxDecodedBytes)) return 0;
   fuzz::MemoryFile file(data, size);
   if (!file.ok()) return 0;
   fuzz::CheckingCallback callback(kAnswer);

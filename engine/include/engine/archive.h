@@ -87,8 +87,7 @@ class ArchiveExtractor {
  public:
   // Results of Open.
   static constexpr int kOk = 0;
-  static constexpr int kFailed = -1;   // already reported through the callback
-  static constexpr int kStopped = -2;  // a callback asked to stop
+  static constexpr int kFailed = -1;  // already reported through the callback
 
   // `outputFolder` may be null (no folder chosen). The callback is not owned.
   ArchiveExtractor(ExtractCallback* callback, const char* outputFolder);

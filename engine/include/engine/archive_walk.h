@@ -12,7 +12,7 @@ class WalkSink {
  public:
   virtual ~WalkSink() = default;
   // Before each decoded chunk: data bytes decoded so far, and in all. Non-zero stops the walk.
-  virtual std::int32_t Progress(std::int64_t done, std::int64_t total) { return 0; }
+  virtual std::int32_t Progress(std::int64_t /*done*/, std::int64_t /*total*/) { return 0; }
   // Entry `index` is complete: `size` bytes at `data`, valid only during the call. Non-zero stops the walk.
   virtual std::int32_t Entry(std::int32_t index, const std::uint8_t* data, std::int32_t size) = 0;
 };

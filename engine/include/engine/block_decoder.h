@@ -64,6 +64,11 @@ class BlockDecoder {
   std::int32_t produced() const { return produced_; }
   std::int32_t blockSize() const { return blockSize_; }
   std::int32_t capacity() const { return capacity_; }
+  // After kNeedRoom: the capacity the next step needs (the end of the match that waits,
+  // else one byte more).
+  std::int64_t roomNeeded() const {
+    return pendingLength_ > 0 ? std::int64_t{produced_} + pendingLength_ : std::int64_t{capacity_} + 1;
+  }
   SymbolDecoder& symbols() { return symbols_; }
 
  private:
