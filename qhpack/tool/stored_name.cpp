@@ -44,7 +44,7 @@ std::string StoredName(const std::string& path) {
   return name;
 }
 
-std::string LexicalPath(const std::string& path) {
+std::string LexicalPathOf(const std::string& path) {
   const std::vector<std::string> parts = SplitPath(path);
   std::vector<std::string> kept;
   for (const std::string& part : parts) {

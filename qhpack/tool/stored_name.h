@@ -22,6 +22,6 @@ std::string StoredName(const std::string& path);
 // The path with "." parts and doubled separators removed and "x\.." pairs resolved, for
 // telling whether two spellings name the same file; leading ".." parts, a drive and a
 // leading separator are kept.
-std::string LexicalPath(const std::string& path);
+std::string LexicalPathOf(const std::string& path);
 
 }  // namespace qhpack
