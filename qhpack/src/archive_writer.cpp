@@ -154,6 +154,10 @@ Pass CutData(PackState& state, ParallelTokenizer& tokenizer, std::string* error)
   // at most per thread keep both busy while the next is read, within the memory bound.
   const std::size_t inFlight = static_cast<std::size_t>(std::max(1, tokenizer.threads()));
   std::deque<std::unique_ptr<TokenJob>> jobs;
+  // Data buffers go round: one per job in flight, each as large as any job can be, so the
+  // pages are touched once and not again for every job.
+  const std::uint64_t capacity = std::max(maxSize, kGroupBytes);
+  std::vector<std::unique_ptr<std::uint8_t[]>> spare;
   std::size_t next = 0;
   std::uint64_t done = 0;
   std::string storeError;
@@ -178,10 +182,15 @@ Pass CutData(PackState& state, ParallelTokenizer& tokenizer, std::string* error)
         bytes += blockBytes;
         next = end;
       } while (next < state.live.size() && bytes < kGroupBytes);
-      job->data.reset(new (std::nothrow) std::uint8_t[bytes ? bytes : 1]);
+      if (!spare.empty()) {
+        job->data = std::move(spare.back());
+        spare.pop_back();
+      } else {
+        job->data.reset(new (std::nothrow) std::uint8_t[capacity]);
+      }
       if (!job->data) {
         drain();
-        Fail(error, "not enough memory for a block of " + std::to_string(bytes) + " bytes");
+        Fail(error, "not enough memory for a block of " + std::to_string(capacity) + " bytes");
         return Pass::kFailed;
       }
       std::uint64_t offset = 0;
@@ -206,12 +215,13 @@ Pass CutData(PackState& state, ParallelTokenizer& tokenizer, std::string* error)
       Fail(error, "not enough memory for the tokens of a block");
       return Pass::kFailed;
     }
-    if (!state.store.Append(oldest.tokens.bytes(), storeError)) {
+    if (!state.store.Append(oldest.tokens.TakeBytes(), storeError)) {
       drain();
       Fail(error, storeError);
       return Pass::kFailed;
     }
     state.counts.Add(oldest.counts);
+    spare.push_back(std::move(oldest.data));
     jobs.pop_front();
   }
   return Pass::kDone;

@@ -47,7 +47,6 @@ void ParallelTokenizer::Cut(TokenJob& job, History& history) {
   } catch (const std::bad_alloc&) {
     job.failed = true;
   }
-  job.data.reset();
 }
 
 void ParallelTokenizer::Work() {

@@ -18,7 +18,7 @@
 namespace qhpack {
 
 struct TokenJob {
-  std::unique_ptr<std::uint8_t[]> data;    // the blocks' bytes end to end; freed once cut
+  std::unique_ptr<std::uint8_t[]> data;    // the blocks' bytes end to end
   std::vector<std::uint64_t> blockSizes;   // in order
   TokenBytes tokens;
   SymbolCounts counts;

@@ -10,13 +10,13 @@ TokenStore::~TokenStore() {
   if (spill_ && spill_->remove) spill_->remove();
 }
 
-bool TokenStore::Append(const std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::size_t inMemory = 0;
-  if (fileBytes_ == 0 && memory_.size() < memoryLimit_) {
-    inMemory = std::min(bytes.size(), memoryLimit_ - memory_.size());
-    memory_.insert(memory_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(inMemory));
+bool TokenStore::Append(std::vector<std::uint8_t>&& bytes, std::string& error) {
+  if (fileBytes_ == 0 && memoryBytes_ + bytes.size() <= memoryLimit_) {
+    memoryBytes_ += bytes.size();
+    bytes.shrink_to_fit();
+    memory_.push_back(std::move(bytes));
+    return true;
   }
-  if (inMemory == bytes.size()) return true;
   if (!file_) {
     if (!spill_ || !spill_->create || !(file_ = spill_->create())) {
       error = "no temporary file can be made for the tokens that do not fit in memory";
@@ -27,22 +27,23 @@ bool TokenStore::Append(const std::vector<std::uint8_t>& bytes, std::string& err
     error = "the temporary file of tokens cannot be written";
     return false;
   }
-  const std::size_t rest = bytes.size() - inMemory;
-  if (std::fwrite(bytes.data() + inMemory, 1, rest, file_) != rest) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     error = "the temporary file of tokens cannot be written (disk full?)";
     return false;
   }
-  fileBytes_ += rest;
+  fileBytes_ += bytes.size();
   return true;
 }
 
 void TokenStore::Clear() {
   memory_.clear();
+  memoryBytes_ = 0;
   fileBytes_ = 0;
 }
 
 bool TokenStore::ForEachPiece(const std::function<void(const std::uint8_t*, std::size_t)>& fn, std::string& error) {
-  if (!memory_.empty()) fn(memory_.data(), memory_.size());
+  for (const std::vector<std::uint8_t>& piece : memory_)
+    if (!piece.empty()) fn(piece.data(), piece.size());
   if (fileBytes_ == 0) return true;
   if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
     error = "the temporary file of tokens cannot be read back";

@@ -19,8 +19,9 @@ class TokenStore {
   TokenStore(const TokenStore&) = delete;
   TokenStore& operator=(const TokenStore&) = delete;
 
-  // False when the temporary file cannot be made or written (`error` says which).
-  bool Append(const std::vector<std::uint8_t>& bytes, std::string& error);
+  // Takes the bytes over (in memory) or writes them out. False when the temporary file
+  // cannot be made or written (`error` says which).
+  bool Append(std::vector<std::uint8_t>&& bytes, std::string& error);
   // Empties the store for a new start; a temporary file is kept for reuse.
   void Clear();
   // Hands every stored byte to fn(data, size) in order, in pieces. False when the
@@ -30,7 +31,8 @@ class TokenStore {
  private:
   const SpillFile* spill_;
   std::size_t memoryLimit_;
-  std::vector<std::uint8_t> memory_;
+  std::vector<std::vector<std::uint8_t>> memory_;  // pieces as they came, never copied
+  std::size_t memoryBytes_ = 0;
   std::FILE* file_ = nullptr;
   std::uint64_t fileBytes_ = 0;
 };

@@ -77,6 +77,10 @@ class TokenBytes {
   // A run may not continue across this point: the next literal starts a new one.
   void EndRun() { runAt_ = kNoRun; }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  std::vector<std::uint8_t> TakeBytes() {
+    runAt_ = kNoRun;
+    return std::move(bytes_);
+  }
 
  private:
   static constexpr std::size_t kNoRun = ~std::size_t{0};
