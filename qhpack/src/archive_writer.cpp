@@ -12,6 +12,7 @@
 #include "codes.h"
 #include "history.h"
 #include "match_finder.h"
+#include "pack_internal.h"
 #include "parallel_tokenizer.h"
 #include "password.h"
 #include "qhpack/writer.h"
@@ -228,9 +229,9 @@ Pass CutData(PackState& state, ParallelTokenizer& tokenizer, std::string* error)
 }
 
 bool Pack(const std::vector<EntryInfo>& entries, EntrySource& source, const Options& options, ByteSink& sink,
-          const SpillFile* spill, std::vector<std::size_t>* kept, std::string* error) {
+          const SpillFile* spill, std::size_t tokensInMemory, std::vector<std::size_t>* kept, std::string* error) {
   if (!Validate(entries, options, error)) return false;
-  PackState state{entries, source, std::vector<bool>(entries.size(), false), {}, TokenStore(spill, spill ? kTokensInMemory : ~std::size_t{0}), {}};
+  PackState state{entries, source, std::vector<bool>(entries.size(), false), {}, TokenStore(spill, tokensInMemory), {}};
   const LevelParameters level = ParametersForLevel(options.level);
   ParallelTokenizer tokenizer(ThreadsFor(options), level, options.literalsOnly);
   if (!tokenizer.ready()) return Fail(error, "not enough memory for the match history");
@@ -340,7 +341,17 @@ class VectorSink : public ByteSink {
 bool PackEntries(const std::vector<EntryInfo>& entries, EntrySource& source, const Options& options, ByteSink& sink,
                  const SpillFile* spill, std::vector<std::size_t>* kept, std::string* error) {
   try {
-    return Pack(entries, source, options, sink, spill, kept, error);
+    return Pack(entries, source, options, sink, spill, spill ? kTokensInMemory : ~std::size_t{0}, kept, error);
+  } catch (const std::bad_alloc&) {
+    return Fail(error, "not enough memory");
+  }
+}
+
+bool PackEntriesWithTokenMemory(const std::vector<EntryInfo>& entries, EntrySource& source, const Options& options,
+                                ByteSink& sink, const SpillFile* spill, std::size_t tokensInMemory,
+                                std::vector<std::size_t>* kept, std::string* error) {
+  try {
+    return Pack(entries, source, options, sink, spill, tokensInMemory, kept, error);
   } catch (const std::bad_alloc&) {
     return Fail(error, "not enough memory");
   }
@@ -356,7 +367,7 @@ bool WriteArchive(const std::vector<Entry>& entries, const Options& options, std
     MemorySource source(entries);
     VectorSink sink(out);
     // Everything is in memory already: the tokens may stay there too.
-    if (Pack(infos, source, options, sink, nullptr, nullptr, error)) return true;
+    if (Pack(infos, source, options, sink, nullptr, ~std::size_t{0}, nullptr, error)) return true;
   } catch (const std::bad_alloc&) {
     Fail(error, "not enough memory");
   }
