@@ -5,16 +5,14 @@
 #include <new>
 #include <thread>
 
-#include "archive_layout.h"
 #include "bit_writer.h"
-#include "block_plan.h"
 #include "code_lengths.h"
+#include "engine/format.h"
 #include "codes.h"
 #include "history.h"
 #include "match_finder.h"
 #include "pack_internal.h"
 #include "parallel_tokenizer.h"
-#include "password.h"
 #include "qhpack/writer.h"
 #include "token_store.h"
 #include "tokens.h"
@@ -22,7 +20,12 @@
 namespace qhpack {
 namespace {
 
-constexpr std::uint64_t kMaxDecoded = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+namespace format = engine::format;
+
+constexpr std::uint64_t kMaxDecoded = format::kMaxDecodedSize;
+// Code lengths chosen by the writer stay at or below this, well inside what the reader
+// takes: with 768 symbols, the unused ones at 20 bits take under 0.1% of the code space.
+constexpr int kWriterCodeLimit = 20;
 // Token bytes held in memory before they go to the temporary file.
 constexpr std::size_t kTokensInMemory = std::size_t{32} << 20;
 // Blocks smaller than this are cut in groups of about this many bytes, so that thousands of
@@ -38,7 +41,7 @@ bool Fail(std::string* error, std::string text) {
 
 // Everything the caller hands in is checked here, once.
 bool Validate(const std::vector<EntryInfo>& entries, const Options& options, std::string* error) {
-  if (entries.size() > kMaxDecoded / 9) return Fail(error, "too many entries");
+  if (entries.size() > kMaxDecoded / format::kDirectoryMinBytesPerEntry) return Fail(error, "too many entries");
   if (options.password.find('\0') != std::string::npos)
     return Fail(error, "the password contains a zero byte, which no reader can be given");
   std::uint64_t total = 0;
@@ -46,7 +49,7 @@ bool Validate(const std::vector<EntryInfo>& entries, const Options& options, std
     if (entry.name.find('\0') != std::string::npos)
       return Fail(error, "the entry name contains a zero byte: " + entry.name.substr(0, entry.name.find('\0')));
     if (entry.size > kMaxDecoded) return Fail(error, "the entry is larger than 2^31 - 1 bytes: " + entry.name);
-    total += 8 + entry.name.size() + 1 + entry.size;
+    total += format::kDirectoryMinBytesPerEntry + entry.name.size() + entry.size;
     if (total > kMaxDecoded) return Fail(error, "the archive would decode to more than 2^31 - 1 bytes");
   }
   return true;
@@ -54,8 +57,8 @@ bool Validate(const std::vector<EntryInfo>& entries, const Options& options, std
 
 std::vector<std::uint8_t> DirectoryBlock(const std::vector<const EntryInfo*>& entries) {
   std::vector<std::uint8_t> block;
-  for (const EntryInfo* entry : entries) PutBigEndian32(block, static_cast<std::uint32_t>(entry->size));
-  for (const EntryInfo* entry : entries) PutBigEndian32(block, static_cast<std::uint32_t>(entry->time));
+  for (const EntryInfo* entry : entries) format::PutBigEndian32(block, static_cast<std::uint32_t>(entry->size));
+  for (const EntryInfo* entry : entries) format::PutBigEndian32(block, static_cast<std::uint32_t>(entry->time));
   for (const EntryInfo* entry : entries) {
     block.insert(block.end(), entry->name.begin(), entry->name.end());
     block.push_back(0);
@@ -71,11 +74,7 @@ class Output {
   std::vector<std::uint8_t>& buffer() { return buffer_; }
   // Sends what the buffer holds; `scrambled` for bytes of the compressed stream.
   bool Send(bool scrambled) {
-    if (scrambled && key_ != 0) {
-      const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(key_ >> 24), static_cast<std::uint8_t>(key_ >> 16),
-                                     static_cast<std::uint8_t>(key_ >> 8), static_cast<std::uint8_t>(key_)};
-      for (std::size_t i = 0; i < buffer_.size(); ++i) buffer_[i] ^= bytes[(streamBytes_ + i) & 3];
-    }
+    if (scrambled && key_ != 0) format::Scramble(key_, buffer_.data(), buffer_.size(), streamBytes_);
     if (scrambled) streamBytes_ += buffer_.size();
     written_ += buffer_.size();
     const bool ok = buffer_.empty() || sink_.Write(buffer_.data(), buffer_.size());
@@ -104,11 +103,11 @@ class TokenCoder {
       Put(lengths_[value]);
       return;
     }
-    // Escape: a 5-bit width w - 1, then the value in w bits.
+    // Escape: the width w - 1, then the value in w bits.
     int width = 32;
     while (width > 1 && !(value >> (width - 1))) --width;
     Put(lengths_[kEscapeSymbol]);
-    bits_.Put(static_cast<std::uint32_t>(width - 1), 5);
+    bits_.Put(static_cast<std::uint32_t>(width - 1), format::kEscapeWidthBits);
     bits_.Put(value, width);
   }
 
@@ -175,9 +174,10 @@ Pass CutData(PackState& state, ParallelTokenizer& tokenizer, std::string* error)
       const std::size_t first = next;
       std::uint64_t bytes = 0;
       do {
-        const std::size_t end = BlockEnd(sizes, next, maxSize);
+        // The reader's own rule, so that both cut the same blocks.
         std::uint64_t blockBytes = 0;
-        for (std::size_t k = next; k < end; ++k) blockBytes += sizes[k];
+        const std::size_t end = format::NextBatch([&](std::size_t k) { return sizes[k]; }, sizes.size(), next,
+                                                  maxSize, &blockBytes);
         if (next != first && bytes + blockBytes > kGroupBytes) break;
         job->blockSizes.push_back(blockBytes);
         bytes += blockBytes;
@@ -267,21 +267,21 @@ bool Pack(const std::vector<EntryInfo>& entries, EntrySource& source, const Opti
 
   if (!options.sfxStub.empty() && !sink.Write(options.sfxStub.data(), options.sfxStub.size()))
     return Fail(error, "the output cannot be written");
-  const PasswordKey key = options.password.empty() ? PasswordKey{} : DerivePasswordKey(options.password);
+  const format::PasswordKey key =
+      options.password.empty() ? format::PasswordKey{} : format::DerivePasswordKey(options.password);
   Output output(sink, options.password.empty() ? 0 : key.key);
-  std::vector<std::uint8_t>& header = output.buffer();
-  const char magic[6] = {'q', 'h', '0', '1', '0', '6'};
-  header.insert(header.end(), magic, magic + 6);
-  header.push_back(options.password.empty() ? 0 : kPasswordFlag);
-  header.push_back(options.password.empty() ? 0 : key.checkByte);
-  PutBigEndian32(header, static_cast<std::uint32_t>(directory.size() + dataSize));
-  PutBigEndian32(header, static_cast<std::uint32_t>(directory.size()));
-  PutBigEndian32(header, static_cast<std::uint32_t>(liveEntries.size()));
+  format::Header header;
+  header.flags = options.password.empty() ? 0 : format::kPasswordFlag;
+  header.checkByte = options.password.empty() ? 0 : key.checkByte;
+  header.totalSize = static_cast<std::uint32_t>(directory.size() + dataSize);
+  header.directorySize = static_cast<std::uint32_t>(directory.size());
+  header.entryCount = static_cast<std::uint32_t>(liveEntries.size());
+  format::PutHeader(output.buffer(), header);
   if (!output.Send(false)) return Fail(error, "the output cannot be written");
 
   BitWriter bits(output.buffer());
-  for (std::uint8_t length : symbolLengths) bits.Put(length, 5);
-  for (std::uint8_t length : lengthLengths) bits.Put(length, 5);
+  for (std::uint8_t length : symbolLengths) bits.Put(length, format::kCodeLengthBits);
+  for (std::uint8_t length : lengthLengths) bits.Put(length, format::kCodeLengthBits);
   TokenCoder coder(symbolCodes, lengthCodes, bits);
   bool sent = true;
   TokenReader directoryReader;
@@ -304,7 +304,7 @@ bool Pack(const std::vector<EntryInfo>& entries, EntrySource& source, const Opti
     if (output.written() > std::numeric_limits<std::uint32_t>::max())
       return Fail(error, "the archive is too large for a self-extracting program");
     std::vector<std::uint8_t> trailer;
-    PutBigEndian32(trailer, static_cast<std::uint32_t>(output.written()));
+    format::PutBigEndian32(trailer, static_cast<std::uint32_t>(output.written()));
     if (!sink.Write(trailer.data(), trailer.size())) return Fail(error, "the output cannot be written");
   }
   if (kept) *kept = state.live;

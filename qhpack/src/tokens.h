@@ -1,17 +1,19 @@
-// The token alphabet shared with the reader, and a compact byte form of a block's tokens.
+// Token counts, and a compact byte form of a block's tokens.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/format.h"
+
 namespace qhpack {
 
-constexpr int kTokenSymbols = 768;   // 256 new-match slots, 256 repeat slots, 256 literals
-constexpr int kLengthSymbols = 128;  // lengths 2 ... 128 directly, and the escape
-constexpr int kRepeatBase = 256;
-constexpr int kLiteralBase = 512;
-constexpr int kMinMatch = 2;
-constexpr int kEscapeSymbol = 127;
+using engine::format::kLengthSymbols;
+using engine::format::kLiteralBase;
+using engine::format::kMinMatch;
+using engine::format::kRepeatBase;
+using engine::format::kTokenSymbols;
+constexpr int kEscapeSymbol = engine::format::kLengthEscape;
 
 // How often each symbol of both alphabets occurs: what the code tables are built from.
 struct SymbolCounts {

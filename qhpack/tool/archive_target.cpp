@@ -2,19 +2,19 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
+#include "engine/format.h"
 #include "platform/files.h"
 
 namespace qhpack {
 namespace {
 
-constexpr char kMagic[4] = {'q', 'h', '0', '1'};
+namespace format = engine::format;
 
 bool MagicAt(std::FILE* file, long offset) {
-  char bytes[4];
-  return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(bytes, 1, 4, file) == 4 &&
-         std::memcmp(bytes, kMagic, 4) == 0;
+  std::uint8_t bytes[format::kMagicSize];
+  return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes &&
+         format::HasMagic(bytes);
 }
 
 }  // namespace
@@ -25,11 +25,12 @@ bool IsQh1Archive(const std::string& path) {
   bool archive = MagicAt(file, 0);
   if (!archive && std::fseek(file, 0, SEEK_END) == 0) {
     const long size = std::ftell(file);
-    std::uint8_t trailer[4];
-    if (size >= 24 && std::fseek(file, size - 4, SEEK_SET) == 0 && std::fread(trailer, 1, 4, file) == 4) {
-      const std::uint32_t length = (std::uint32_t{trailer[0]} << 24) | (std::uint32_t{trailer[1]} << 16) |
-                                   (std::uint32_t{trailer[2]} << 8) | trailer[3];
-      if (length <= static_cast<std::uint32_t>(size - 4)) archive = MagicAt(file, size - 4 - static_cast<long>(length));
+    const long trailerAt = size - static_cast<long>(format::kTrailerSize);
+    std::uint8_t trailer[format::kTrailerSize];
+    if (trailerAt >= static_cast<long>(format::kHeaderSize) && std::fseek(file, trailerAt, SEEK_SET) == 0 &&
+        std::fread(trailer, 1, sizeof trailer, file) == sizeof trailer) {
+      const std::uint32_t length = format::BigEndian32(trailer);
+      if (length <= static_cast<std::uint32_t>(trailerAt)) archive = MagicAt(file, trailerAt - static_cast<long>(length));
     }
   }
   std::fclose(file);

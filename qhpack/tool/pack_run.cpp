@@ -11,11 +11,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "progress.h"
+#include "qhkit/version.h"
 #include "qhpack/writer.h"
-
-#ifndef QHKIT_VERSION
-#error "QHKIT_VERSION comes from the top-level project() version"
-#endif
 
 namespace qhpack {
 namespace {
