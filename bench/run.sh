@@ -3,7 +3,8 @@
 # corpus gathered from files of this machine. Prints figures only; it checks nothing.
 #   bench/run.sh [BUILD_DIR]     (BUILD_DIR: a host-release build, default build/host-release)
 # Environment: BENCH_RUNS (timed runs per case, default 5), BENCH_TEXT_MB (50),
-# BENCH_BIN_MB (20), BENCH_SMALL_COUNT (10000), BENCH_SMALL_SIZE (bytes each, 1024).
+# BENCH_BIN_MB (20), BENCH_SMALL_COUNT (10000), BENCH_SMALL_SIZE (bytes each, 1024);
+# BENCH_PACK_RUNS, BENCH_QHPACK_BEFORE, BENCH_PACK_ONLY (see pack_table).
 # The corpus and the packed files stay in build/bench-corpus for later runs.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -104,6 +105,68 @@ for c in text bin; do
   awk -v q="$(stat -c %s "$WORK/$c.qh1")" -v g="$(stat -c %s "$WORK/$c.cat.gz")" -v n="$c" \
     'BEGIN { printf "%s: qhpack size / gzip -9 size = %.3f\n", n, q / g }'
 done
+
+# ---------------------------------------------------------------- qhpack against the others
+# qhpack at -1, the default and -9 next to gzip, zstd and xz on each corpus: wall and CPU
+# seconds, size, and peak resident memory (/usr/bin/time), one run each (BENCH_PACK_RUNS
+# for the median of more). The others pack the corpus as one concatenated file, from
+# memory-light streams; qhpack reads the files themselves. BENCH_QHPACK_BEFORE=PROGRAM adds
+# a row for an older qhpack (one that knows no level options). Then how the default level
+# scales from one thread to two.
+pack_table() {
+  local runs=${BENCH_PACK_RUNS:-1} c label i out
+  log "packing: qhpack levels against gzip, zstd and xz (median of $runs run(s); CPU = user + system)"
+  printf '%-7s %-16s %9s %9s %12s %8s %10s\n' case packer wall-s cpu-s bytes "ratio" peak-KB
+  # pack_row CASE LABEL OUTPUT CMD...: runs CMD, which writes OUTPUT, and prints the figures.
+  pack_row() {
+    local c=$1 label=$2 out=$3; shift 3
+    local walls=() cpus=() peaks=() r t
+    for ((r = 0; r < runs; r++)); do
+      rm -f "$out"
+      t=$( { /usr/bin/time -f '%e %U %S %M' "$@" >/dev/null 2>/dev/null </dev/null; } 2>&1 | tail -1)
+      read -r wall user sys peak <<<"$t"
+      walls+=("$wall"); cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')"); peaks+=("$peak")
+    done
+    awk -v c="$c" -v l="$label" -v w="$(printf '%s\n' "${walls[@]}" | median)" \
+      -v u="$(printf '%s\n' "${cpus[@]}" | median)" -v b="$(stat -c %s "$out")" -v raw="${RAW[$c]}" \
+      -v p="$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)" \
+      'BEGIN { printf "%-7s %-16s %9.2f %9.2f %12d %8.3f %10d\n", c, l, w, u, b, b / raw, p }'
+  }
+  for c in text bin small; do
+    [ -f "$WORK/$c.cat" ] || cat "$WORK/$c"/* >"$WORK/$c.cat"
+    out=$WORK/pack-$c
+    if [ -n "${BENCH_QHPACK_BEFORE:-}" ]; then
+      (cd "$WORK/$c" && pack_row "$c" "qhpack before" "$out.qh1" "$BENCH_QHPACK_BEFORE" "$out.qh1" .)
+    fi
+    for label in -1 default -9; do
+      if [ "$label" = default ]; then set -- -q; else set -- -q "$label"; fi
+      (cd "$WORK/$c" && pack_row "$c" "qhpack $label" "$out.qh1" "$QHPACK" "$@" "$out.qh1" .)
+    done
+    for label in "gzip -6" "gzip -9" "zstd -3" "zstd -19" "xz -6"; do
+      read -r tool level <<<"$label"
+      # The shell gives way to the packer (exec), so the figures are the packer's alone.
+      case $tool in
+        gzip) set -- gzip "$level" -c ;;
+        zstd) set -- zstd -q "$level" -T1 -c ;;
+        xz) set -- xz "$level" -T1 -c ;;
+      esac
+      pack_row "$c" "$label" "$out.$tool" sh -c 'out=$1; shift; exec "$@" >"$out"' sh "$out.$tool" "$@" "$WORK/$c.cat"
+    done
+  done
+  rm -f "$WORK"/pack-*
+  local w1 w2 c1 c2
+  for c in text bin; do
+    read -r w1 c1 < <(cd "$WORK/$c" && timed "$QHPACK" -q --threads=1 "$WORK/scale.qh1" .)
+    rm -f "$WORK/scale.qh1"
+    read -r w2 c2 < <(cd "$WORK/$c" && timed "$QHPACK" -q --threads=2 "$WORK/scale.qh1" .)
+    rm -f "$WORK/scale.qh1"
+    awk -v c="$c" -v w1="$w1" -v w2="$w2" -v c1="$c1" -v c2="$c2" -v n="$(nproc)" \
+      'BEGIN { printf "%s: default level, 1 thread %.2f s, 2 threads %.2f s wall (speed-up %.2f; cpu %.2f / %.2f s; %d cores, load %s)\n", c, w1, w2, w1 / w2, c1, c2, n, "'"$(cut -d' ' -f1 /proc/loadavg)"'" }'
+  done
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+pack_table
+[ -n "${BENCH_PACK_ONLY:-}" ] && exit 0
 
 # ---------------------------------------------------------------- decoding speed
 # Median of RUNS runs; figures in MB/s of decoded bytes, from wall and from CPU time.
