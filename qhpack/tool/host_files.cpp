@@ -60,7 +60,11 @@ std::string JoinInputPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   const std::vector<std::string> parts = SplitPath(folder);
   // A folder given as "x/" (or "/") ends in an empty part: it already has its separator.
+#if defined(_WIN32)
   return parts.back().empty() ? folder + name : folder + '\\' + name;
+#else
+  return folder.back() == '/' ? folder + name : folder + '/' + name;
+#endif
 }
 
 bool StoredComponent(const std::string& name, std::string& stored) {

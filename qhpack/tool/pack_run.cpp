@@ -27,9 +27,12 @@ constexpr std::size_t kStubLimit = static_cast<std::size_t>(kStubLimitMb) << 20;
 
 enum class StubRead { kOk, kUnreadable, kTooLarge };
 
-// Reads at most the limit and one byte more, so that /dev/zero or a huge file costs no more.
+// Only a regular file, its size checked first; reading stops one piece past the limit, so a
+// file that grows meanwhile costs no more.
 StubRead ReadStub(const std::string& path, std::vector<std::uint8_t>& stub) {
-  if (ExamineInput(path).kind != InputKind::kRegular) return StubRead::kUnreadable;
+  const InputStatus status = ExamineInput(path);
+  if (status.kind != InputKind::kRegular) return StubRead::kUnreadable;
+  if (status.size > static_cast<std::int64_t>(kStubLimit)) return StubRead::kTooLarge;
   std::FILE* file = platform::OpenFile(path, "rb");
   if (!file) return StubRead::kUnreadable;
   std::uint8_t buffer[65536];
