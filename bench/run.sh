@@ -82,39 +82,13 @@ timed() {  # timed CMD... -> "wall cpu"
   awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%.3f %.3f\n", a[1], a[2] + a[3] }'
 }
 
-log "packing (one run each; writer speed is qhpack's)"
-printf '%-7s %6s %10s %10s %12s %12s %12s %12s %10s\n' case entries bytes largest qhpack gzip-9 xz-9 zstd-19 "qhpack MB/s"
-declare -A RAW PACKSPEED
-for c in "${CASES[@]}"; do
-  RAW[$c]=$(bytes_of "$c")
-  # Packed again when qhpack is newer than the archive: a changed writer changes the figures.
-  if [ ! -f "$WORK/$c.qh1" ] || [ ! -f "$WORK/$c.cat.xz" ] || [ "$QHPACK" -nt "$WORK/$c.qh1" ]; then
-    cat "$WORK/$c"/* >"$WORK/$c.cat"
-    rm -f "$WORK/$c.qh1"
-    read -r wall cpu < <(cd "$WORK/$c" && timed "$QHPACK" "$WORK/$c.qh1" .)
-    echo "$wall $cpu" >"$WORK/$c.packtime"
-    gzip -9 -c "$WORK/$c.cat" >"$WORK/$c.cat.gz"
-    zstd -q -19 -T1 -f "$WORK/$c.cat" -o "$WORK/$c.cat.zst"
-    xz -9 -T1 -c "$WORK/$c.cat" >"$WORK/$c.cat.xz"
-  fi
-  read -r wall cpu <"$WORK/$c.packtime"
-  PACKSPEED[$c]=$(awk -v b="${RAW[$c]}" -v t="$cpu" 'BEGIN { printf "%.2f", (t > 0 ? b / 1048576 / t : 0) }')
-  printf '%-7s %6s %10s %10s %12s %12s %12s %12s %10s\n' "$c" "$(ls "$WORK/$c" | wc -l)" "${RAW[$c]}" "$(largest_of "$c")" \
-    "$(stat -c %s "$WORK/$c.qh1")" "$(stat -c %s "$WORK/$c.cat.gz")" "$(stat -c %s "$WORK/$c.cat.xz")" \
-    "$(stat -c %s "$WORK/$c.cat.zst")" "${PACKSPEED[$c]}"
-done
-for c in text bin; do
-  awk -v q="$(stat -c %s "$WORK/$c.qh1")" -v g="$(stat -c %s "$WORK/$c.cat.gz")" -v n="$c" \
-    'BEGIN { printf "%s: qhpack size / gzip -9 size = %.3f\n", n, q / g }'
-done
-
 # ---------------------------------------------------------------- qhpack against the others
 # qhpack at -1, the default and -9 next to gzip, zstd and xz on each corpus: wall and CPU
 # seconds, size, and peak resident memory (/usr/bin/time), one run each (BENCH_PACK_RUNS
 # for the median of more). The others pack the corpus as one concatenated file, from
 # memory-light streams; qhpack reads the files themselves. BENCH_QHPACK_BEFORE=PROGRAM adds
 # a row for an older qhpack (one that knows no level options). Then how the default level
-# scales from one thread to two.
+# scales from one thread to two. BENCH_PACK_ONLY=1 prints this table alone.
 pack_table() {
   local runs=${BENCH_PACK_RUNS:-1} c label i out
   log "packing: qhpack levels against gzip, zstd and xz (median of $runs run(s); CPU = user + system)"
@@ -125,8 +99,8 @@ pack_table() {
     local walls=() cpus=() peaks=() r t
     for ((r = 0; r < runs; r++)); do
       rm -f "$out"
-      t=$( { /usr/bin/time -f '%e %U %S %M' "$@" >/dev/null 2>/dev/null </dev/null; } 2>&1 | tail -1)
-      read -r wall user sys peak <<<"$t"
+      /usr/bin/time -o "$WORK/pack.time" -f '%e %U %S %M' "$@" >/dev/null 2>&1 </dev/null || true
+      read -r wall user sys peak <"$WORK/pack.time"
       walls+=("$wall"); cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')"); peaks+=("$peak")
     done
     awk -v c="$c" -v l="$label" -v w="$(printf '%s\n' "${walls[@]}" | median)" \
@@ -155,7 +129,7 @@ pack_table() {
       pack_row "$c" "$label" "$out.$tool" sh -c 'out=$1; shift; exec "$@" >"$out"' sh "$out.$tool" "$@" "$WORK/$c.cat"
     done
   done
-  rm -f "$WORK"/pack-*
+  rm -f "$WORK"/pack-* "$WORK/pack.time"
   local w1 w2 c1 c2
   for c in text bin; do
     read -r w1 c1 < <(cd "$WORK/$c" && timed "$QHPACK" -q --threads=1 "$WORK/scale.qh1" .)
@@ -167,8 +141,41 @@ pack_table() {
   done
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+if [ -n "${BENCH_PACK_ONLY:-}" ]; then
+  declare -A RAW
+  for c in text bin small; do RAW[$c]=$(bytes_of "$c"); done
+  pack_table
+  exit 0
+fi
+
+log "packing (one run each; writer speed is qhpack's)"
+printf '%-7s %6s %10s %10s %12s %12s %12s %12s %10s\n' case entries bytes largest qhpack gzip-9 xz-9 zstd-19 "qhpack MB/s"
+declare -A RAW PACKSPEED
+for c in "${CASES[@]}"; do
+  RAW[$c]=$(bytes_of "$c")
+  # Packed again when qhpack is newer than the archive: a changed writer changes the figures.
+  if [ ! -f "$WORK/$c.qh1" ] || [ ! -f "$WORK/$c.cat.xz" ] || [ "$QHPACK" -nt "$WORK/$c.qh1" ]; then
+    cat "$WORK/$c"/* >"$WORK/$c.cat"
+    rm -f "$WORK/$c.qh1"
+    read -r wall cpu < <(cd "$WORK/$c" && timed "$QHPACK" "$WORK/$c.qh1" .)
+    echo "$wall $cpu" >"$WORK/$c.packtime"
+    gzip -9 -c "$WORK/$c.cat" >"$WORK/$c.cat.gz"
+    zstd -q -19 -T1 -f "$WORK/$c.cat" -o "$WORK/$c.cat.zst"
+    xz -9 -T1 -c "$WORK/$c.cat" >"$WORK/$c.cat.xz"
+  fi
+  read -r wall cpu <"$WORK/$c.packtime"
+  PACKSPEED[$c]=$(awk -v b="${RAW[$c]}" -v t="$cpu" 'BEGIN { printf "%.2f", (t > 0 ? b / 1048576 / t : 0) }')
+  printf '%-7s %6s %10s %10s %12s %12s %12s %12s %10s\n' "$c" "$(ls "$WORK/$c" | wc -l)" "${RAW[$c]}" "$(largest_of "$c")" \
+    "$(stat -c %s "$WORK/$c.qh1")" "$(stat -c %s "$WORK/$c.cat.gz")" "$(stat -c %s "$WORK/$c.cat.xz")" \
+    "$(stat -c %s "$WORK/$c.cat.zst")" "${PACKSPEED[$c]}"
+done
+for c in text bin; do
+  awk -v q="$(stat -c %s "$WORK/$c.qh1")" -v g="$(stat -c %s "$WORK/$c.cat.gz")" -v n="$c" \
+    'BEGIN { printf "%s: qhpack size / gzip -9 size = %.3f\n", n, q / g }'
+done
+
 pack_table
-[ -n "${BENCH_PACK_ONLY:-}" ] && exit 0
+
 
 # ---------------------------------------------------------------- decoding speed
 # Median of RUNS runs; figures in MB/s of decoded bytes, from wall and from CPU time.

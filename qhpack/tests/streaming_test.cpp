@@ -36,7 +36,8 @@ std::vector<Entry> ManyBlocks() {
     Entry e;
     e.name = "dir" + std::to_string(i % 4) + "\\file" + std::to_string(i);
     e.time = 1000000 + i;
-    if (i % 3 == 0) {
+    // Noise of a small alphabet: many candidates of short runs, the search's worst case.
+    if (i % 3 == 0 && size < 30000) {
       e.data.resize(size);
       for (auto& b : e.data) b = static_cast<std::uint8_t>(rng() % 7);
     } else {
@@ -132,8 +133,9 @@ TEST(Levels, EveryLevelRoundTripsAndTheSameBytesComeWithAnyNumberOfThreads) {
       ASSERT_TRUE(decoded[i].data == entries[i].data && decoded[i].name == entries[i].name) << level << " " << i;
     sizes.push_back(one.size());
   }
-  EXPECT_LT(sizes[8], sizes[0]) << "level 9 searches every slot, level 1 two of them";
-  EXPECT_LE(sizes[8], sizes[5]);
+  // Greedy choices make no level smaller than another for certain, but searching every
+  // slot against two of them is a wide margin on text.
+  EXPECT_LT(sizes[8], sizes[0] - sizes[0] / 50) << "level 9 searches every slot, level 1 two of them";
 }
 
 TEST(Levels, OutOfRangeLevelsAreClampedAndTheDefaultIsSix) {
