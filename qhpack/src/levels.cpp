@@ -11,9 +11,9 @@ LevelParameters ParametersForLevel(int level) {
       {8, 32, 8},        // 4
       {16, 64, 16},      // 5
       {24, 96, 16},      // 6
-      {48, 160, 24},     // 7
-      {128, 1 << 30, 32},  // 8
-      {256, 1 << 30, 32},  // 9: every slot, no early end
+      {48, 160, 32},     // 7
+      {128, 1 << 30, 48},  // 8
+      {256, 1 << 30, 64},  // 9: every slot, no early end
   };
   if (level < kFastestLevel) level = kFastestLevel;
   if (level > kSmallestLevel) level = kSmallestLevel;

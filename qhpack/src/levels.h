@@ -13,7 +13,7 @@ struct LevelParameters {
   // A run this long ends the search at once: a longer one would save little.
   int enough;
   // A new match shorter than this gives way to a literal when the next position offers a
-  // clearly longer run (one step of lazy matching); 0 turns it off.
+  // longer run (one step of lazy matching); 0 turns it off.
   int lazyBelow;
 };
 

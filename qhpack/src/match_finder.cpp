@@ -174,12 +174,12 @@ void TokenizeBlock(const std::uint8_t* data, std::int32_t size, const LevelParam
     const bool useRepeat = best.bestRepeat >= kMinMatch && best.bestRepeat >= best.bestNew;
     bool useNew = !useRepeat && best.bestNew >= kMinMatch;
     // One step of lazy matching: a short new match gives way to a literal when the next
-    // position has a clearly longer match. The next position is judged against the
-    // history as it stands now; the token there is searched afresh anyway.
+    // position has a longer match. The next position is judged against the history as it
+    // stands now; the token there is searched afresh anyway.
     if (useNew && best.bestNew < level.lazyBelow && position + 1 < size) {
       const Candidates next = Search(data, size, position + 1, history, Prefix(data, position + 1, size), level);
       const std::int32_t nextBest = next.bestNew > next.bestRepeat ? next.bestNew : next.bestRepeat;
-      if (nextBest > best.bestNew + 1) useNew = false;
+      if (nextBest > best.bestNew) useNew = false;
     }
 
     if (useRepeat) {
