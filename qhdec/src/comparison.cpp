@@ -34,12 +34,13 @@ std::int32_t CompareEntry(const engine::Directory& directory, const std::string&
                           const std::uint8_t* data) {
   engine::ExtractCallback& callback = *directory.callback;
   const std::int32_t i = *index;
-  const std::string& name = directory.names[i];
+  const std::string name(directory.name(i));
   // Even reading must stay inside the folder: a device name would read the console.
   if (IsUnsafeEntryName(name))
-    return Fail(callback, code::kUnsafeName, platform::Format(Localized(Text::kUnsafeName), name.c_str()));
+    return Fail(callback, code::kUnsafeName,
+                platform::Format(Localized(Text::kUnsafeName), platform::ShownStoredName(name).c_str()));
 
-  const std::string path = WithTrailingSeparator(folder) + name;
+  const std::string path = WithTrailingSeparator(folder) + platform::HostPathFromCp932(name);
   const char* p = path.c_str();
   platform::FileStatus status;
   if (!platform::GetFileStatus(path, status))

@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "qhdec/formatting.h"
+#include "qhdec/texts.h"
 
 namespace qhdec {
 namespace {
@@ -43,7 +44,14 @@ std::int32_t ConsoleCallback::Question(const char* text, const std::int32_t* cod
 const char* ConsoleCallback::InputPassword(const char* text, const std::int32_t* code) {
   if (password) return password->c_str();
   console_.Out(platform::Format("InputPassword(%d):\n", *code) + text);
-  ReadLine(console_, typed_, kPasswordCapacity, "", true);
+  std::string typed;
+  ReadLine(console_, typed, kPasswordCapacity, "", true);
+  // Typed host text; the archive's password is CP932. One that does not convert is refused
+  // as no password at all, after saying why (without showing it).
+  if (!platform::HostToCp932(typed, typed_)) {
+    console_.Out(PasswordNotConvertedText());
+    typed_.clear();
+  }
   return typed_.c_str();
 }
 
@@ -76,7 +84,7 @@ std::int32_t ConsoleCallback::Progress(const std::int32_t* permille, const std::
 std::int32_t ConsoleCallback::BeginEntry(const engine::EntryRecord* entry, const std::int32_t* index,
                                          const std::int32_t* count) {
   // The name is an argument, never part of the format: a '%' in it shows as itself.
-  console_.Out(platform::Format("out %d/%d: ", *index + 1, *count) + entry->name + " (" +
+  console_.Out(platform::Format("out %d/%d: ", *index + 1, *count) + platform::ShownStoredName(entry->name) + " (" +
                FormatGrouped(entry->size) + " byte)");
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "qhdec/options.h"
 
 #include "engine/language.h"
+#include "platform/text.h"
 #include "qhdec/texts.h"
 
 namespace qhdec {
@@ -31,7 +32,16 @@ bool ParseOption(RunOptions& options, ConsoleCallback& callback, Console& consol
       return true;
     case 'p':
       if (argument.size() == 2) return false;
-      callback.password = argument.substr(2);
+      {
+        // The archive keeps its password as CP932 bytes; the argument is host text.
+        std::string password;
+        if (!platform::HostToCp932(argument.substr(2), password)) {
+          console.Out(PasswordNotConvertedText());
+          options.passwordRefused = true;
+          return true;
+        }
+        callback.password = password;
+      }
       return true;
     case 'y':
       callback.allYes = true;

@@ -1,6 +1,7 @@
 #include "qhdec/output_writer.h"
 
 #include "platform/files.h"
+#include "platform/host_path.h"
 #include "platform/text.h"
 #include "qhdec/output_file.h"
 #include "qhdec/paths.h"
@@ -27,7 +28,8 @@ bool FolderExists(const std::string& path) {
 bool MakeFolders(const std::string& folderPart, engine::ExtractCallback& callback) {
   platform::FileStatus status;
   if (folderPart.empty() || platform::GetFileStatus(folderPart, status)) return true;
-  const std::vector<bool> separators = SeparatorMap(folderPart);
+  std::vector<bool> separators(folderPart.size(), false);
+  for (std::size_t p = 0; p < folderPart.size(); ++p) separators[p] = platform::hostpath::IsSeparator(folderPart, p);
   for (std::size_t p = RootLength(folderPart); p < folderPart.size(); ++p) {
     if (!separators[p] || p == 0) continue;
     const std::string prefix = folderPart.substr(0, p);
@@ -45,12 +47,13 @@ std::int32_t WriteEntry(const engine::Directory& directory, const std::string& f
                         const std::uint8_t* data) {
   engine::ExtractCallback& callback = *directory.callback;
   const std::int32_t i = *index;
-  const std::string& name = directory.names[i];
+  const std::string name(directory.name(i));
   if (IsUnsafeEntryName(name)) {
-    Report(callback, code::kUnsafeName, Text::kUnsafeName, name);
+    Report(callback, code::kUnsafeName, Text::kUnsafeName, platform::ShownStoredName(name));
     return -1;
   }
-  const std::string path = WithTrailingSeparator(folder) + name;
+  // The stored name is CP932; it becomes a host name before it meets the host folder.
+  const std::string path = WithTrailingSeparator(folder) + platform::HostPathFromCp932(name);
   if (!MakeFolders(FolderPart(path), callback)) return -1;
 
   OutputFile file(path);

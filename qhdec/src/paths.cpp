@@ -3,13 +3,14 @@
 #include <cctype>
 #include <vector>
 
-#include "engine/double_byte_map.h"
+#include "platform/cp932.h"
+#include "platform/host_path.h"
 
 namespace qhdec {
 std::vector<bool> SeparatorMap(std::string_view text) {
-  const engine::DoubleByteMap bytes(text);
   std::vector<bool> map(text.size(), false);
-  for (std::size_t i = 0; i < text.size(); ++i) map[i] = bytes.IsSeparator(text, i);
+  for (std::size_t i = 0; i < text.size(); i = platform::cp932::Next(text, i))
+    map[i] = platform::cp932::IsSeparator(text, i);
   return map;
 }
 
@@ -45,35 +46,11 @@ bool IsDotsOnly(std::string_view component) {
 
 }  // namespace
 
-std::string WithTrailingSeparator(std::string_view folder) {
-  std::string out(folder);
-  if (out.empty()) return out;
-  if (!SeparatorMap(out).back()) out += '\\';
-  return out;
-}
+std::string WithTrailingSeparator(std::string_view folder) { return platform::hostpath::WithTrailingSeparator(folder); }
 
-std::string FolderPart(std::string_view path) {
-  const std::vector<bool> map = SeparatorMap(path);
-  for (std::size_t i = path.size(); i > 0; --i)
-    if (map[i - 1]) return std::string(path.substr(0, i));
-  return {};
-}
+std::string FolderPart(std::string_view path) { return platform::hostpath::FolderPart(path); }
 
-std::size_t RootLength(std::string_view path) {
-  const std::vector<bool> map = SeparatorMap(path);
-  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
-    return path.size() > 2 && map[2] ? 3 : 2;
-  if (path.size() >= 2 && map[0] && map[1]) {
-    // \\server\share\ : the first two components after the leading pair.
-    std::size_t i = 2;
-    for (int part = 0; part < 2 && i < path.size(); ++part) {
-      while (i < path.size() && !map[i]) ++i;
-      if (i < path.size()) ++i;
-    }
-    return i;
-  }
-  return !path.empty() && map[0] ? 1 : 0;
-}
+std::size_t RootLength(std::string_view path) { return platform::hostpath::RootLength(path); }
 
 bool IsUnsafeEntryName(std::string_view name) {
   const std::vector<bool> map = SeparatorMap(name);

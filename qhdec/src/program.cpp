@@ -17,7 +17,7 @@ namespace {
 bool IsOption(const std::string& argument) { return !argument.empty() && argument[0] == '-'; }
 
 void ShowUsage(Console& console) {
-  console.Out(kUsageLine);
+  console.Out(platform::HostMessage(kUsageLine));
   console.Out("\n");
   console.Out(Localized(Text::kExamples));
   console.Out("\n");
@@ -46,7 +46,7 @@ int SelfExtract(const std::vector<std::string>& arguments, const std::string& ow
 
 int ProgramMain(const std::vector<std::string>& arguments, const std::string& ownProgram, Console& console) {
   engine::Language = engine::kEnglish;  // until a -j says otherwise
-  console.Out(kBanner);
+  console.Out(platform::HostMessage(kBanner));
   console.Out("\n");
 
   RunOptions options;
@@ -64,6 +64,10 @@ int ProgramMain(const std::vector<std::string>& arguments, const std::string& ow
       console.Flush();
       return kExitUsage;
     }
+  }
+  if (options.passwordRefused) {
+    console.Flush();
+    return kExitUsage;
   }
   // The folder is joined with entry names: it ends in a separator ('/' counts on the
   // command line too, and a double-byte character's second byte never does).

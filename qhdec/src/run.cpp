@@ -57,9 +57,11 @@ bool ChooseAction(engine::ArchiveExtractor& extractor, const std::int32_t* mode,
   const engine::Directory& directory = *extractor.directory();
   const std::string folder = WithTrailingSeparator(extractor.outputFolder());
   std::int32_t existing = 0;
-  for (const std::string& name : directory.names) {
+  for (std::int32_t i = 0; i < directory.count; ++i) {
+    const std::string name(directory.name(i));
     platform::FileStatus status;
-    if (!IsUnsafeEntryName(name) && platform::GetFileStatus(folder + name, status)) ++existing;
+    if (!IsUnsafeEntryName(name) && platform::GetFileStatus(folder + platform::HostPathFromCp932(name), status))
+      ++existing;
   }
   action = Action::kExtractAll;
   if (existing == 0) return true;
@@ -149,7 +151,7 @@ std::int32_t Run(engine::ArchiveExtractor& extractor, const std::string& archive
       const std::uint8_t* data = buffer.data() + offset;
       offset += size;
       if (action == Action::kExtractAll) {
-        const engine::EntryRecord record{directory.names[e].c_str(), size, directory.times[e]};
+        const engine::EntryRecord record{directory.name(e).data(), size, directory.times[e]};
         const std::int32_t decision = callback.BeginEntry(&record, &e, &count);
         if (decision == 1) continue;
         if (decision != 0) return kStop;
@@ -157,7 +159,8 @@ std::int32_t Run(engine::ArchiveExtractor& extractor, const std::string& archive
         continue;
       }
       const std::string line = platform::Format("%s %d/%d: %s (%s byte)", action == Action::kTestAll ? "test" : "comp",
-                                                e + 1, count, directory.names[e].c_str(), FormatGrouped(size).c_str());
+                                                e + 1, count, platform::ShownStoredName(directory.name(e)).c_str(),
+                                                FormatGrouped(size).c_str());
       if (callback.ShowLine(line.c_str()) != 0) return kStop;
       if (action == Action::kCompareAll) {
         const std::int32_t compared = CompareEntry(directory, folder, &e, data);

@@ -94,7 +94,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   result.err = WithoutCrLf(ReadAll(errPath));
 #else
   std::vector<std::string> native{program};
-  for (const std::string& argument : arguments) native.push_back(platform::Cp932ToLocale(argument));
+  for (const std::string& argument : arguments) native.push_back(argument);  // host text as it is
   std::vector<char*> argv;
   for (std::string& argument : native) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -110,8 +110,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   int status = 0;
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = platform::LocaleToCp932(ReadAll(outPath));
-  result.err = platform::LocaleToCp932(ReadAll(errPath));
+  result.out = ReadAll(outPath);
+  result.err = ReadAll(errPath);
 #endif
   return result;
 }

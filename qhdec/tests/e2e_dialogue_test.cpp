@@ -68,7 +68,7 @@ TEST_F(CompareTest, MatchingFilesEndWithTheMatchSummary) {
   const std::string body = Body(result);
   EXPECT_NE(body.find("comp name: " + folder_ + kSep + " (2 file: 11 byte)\n"), std::string::npos) << body;
   EXPECT_NE(body.find("comp 1/2: a.txt (5 byte)\n"), std::string::npos);
-  EXPECT_NE(body.find("comp 2/2: sub\\b.txt (6 byte)\n"), std::string::npos);
+  EXPECT_NE(body.find("comp 2/2: " + Shown("sub\\b.txt") + " (6 byte)\n"), std::string::npos);
   EXPECT_EQ(body.find("Question(407"), std::string::npos) << body;
   EXPECT_NE(body.find("Information(1033):\nComparison was done.\n Two files are entirely match. \n"
                       "(Processed in : T seconds, R byte/sec.)\n"),
@@ -83,9 +83,9 @@ TEST_F(CompareTest, DifferencesAreAskedAboutInOrder) {
   const std::string b = In("sub/b.txt");
   const std::string differentBytes =
       "Question(4076):\nContents of previous file and compressed file is not match.\na data of a address 4 bytes of a "
-      "file(" + folder_ + kSep + "a.txt) is not match.\n[0x61] [0x41]\nDo you continue\x81\x48 [y/n]:";
+      "file(" + folder_ + kSep + "a.txt) is not match.\n[0x61] [0x41]\nDo you continue" + Host("\x81\x48") + " [y/n]:";
   const std::string missing = "Question(4070):\nData of previous file and compressed file is not match.\na file(" +
-                              folder_ + kSep + "sub\\b.txt) does not exist.\nDo you continue? [y/n]:";
+                              In("sub/b.txt") + ") does not exist.\nDo you continue? [y/n]:";
   const std::string otherSize =
       "Question(4071):\nContents of previous file and compressed file is not match.\na filesize is not match.\n"
       "a file : (" + folder_ + kSep + "a.txt)\nSize : (2 bytes, 5 bytes)\nDo you  continue? [y/n]:";
@@ -133,8 +133,8 @@ TEST_F(CompareTest, DifferencesAreAskedAboutInOrder) {
     for (std::size_t p = body.find("Question(40"); p != std::string::npos; p = body.find("Question(40", p + 1)) ++asked;
     EXPECT_EQ(asked, 2 + c.questions.size()) << body;
     if (c.summary == 1034) {
-      EXPECT_NE(body.find("Information(1034):\nComparison was done.\n Two files are not match! \n(Processed in \x81\x46"
-                          "T seconds, R byte/sec.)\n"),
+      EXPECT_NE(body.find("Information(1034):\nComparison was done.\n Two files are not match! \n(Processed in " +
+                          Host("\x81\x46") + "T seconds, R byte/sec.)\n"),
                 std::string::npos)
           << body;
     } else if (c.summary == 1033) {
@@ -195,7 +195,7 @@ TEST_F(UnsafeNameTest, NamesThatLeaveTheFolderAreNeverWritten) {
     const ChildResult result = Qhdec({"-y", "-d" + In("out"), archive});
     EXPECT_EQ(result.exitCode, 2);
     const std::string body = Body(result);
-    EXPECT_NE(body.find("Message(2079):\nFile name(" + name +
+    EXPECT_NE(body.find("Message(2079):\nFile name(" + Shown(name) +
                         ") points outside the output folder or at a device.\nProcess can not continue. Thus stopped.\n"),
               std::string::npos)
         << body;

@@ -57,8 +57,8 @@ TEST_F(ExtractTest, WritesEveryEntryWithItsBytesAndTimeIntoANewFolder) {
   EXPECT_EQ(result.exitCode, 0);
   // Batches: {a.txt} then {dir\b.txt, e.txt}, as the largest entry bounds them.
   EXPECT_EQ(Body(result), "in name: " + archive + " (" + ArchiveSize() + " byte)\n" + "   0.0%\r" + "out name: " +
-                              out + "\\ (3 file: 17 byte)\n" + ProgressAt(0) + "out 1/3: a.txt (5 byte)" +
-                              ProgressAt(5) + "out 2/3: dir\\b.txt (12 byte)out 3/3: e.txt (0 byte)" +
+                              out + kSep + " (3 file: 17 byte)\n" + ProgressAt(0) + "out 1/3: a.txt (5 byte)" +
+                              ProgressAt(5) + "out 2/3: " + Shown("dir\\b.txt") + " (12 byte)out 3/3: e.txt (0 byte)" +
                               " 100.0%\r" +
                               "Information(1038):\nExtraction Process is done successfully.\n"
                               "(Processed in : T seconds, R byte/sec.)\n");
@@ -107,7 +107,7 @@ TEST_F(TestModeTest, DecodesEverythingAndWritesNothing) {
   const std::string afterFirst = ProgressAt(5);
   EXPECT_EQ(Body(result), "in name: " + archive + " (" + ArchiveSize() + " byte)\n   0.0%\r" + "test name: " +
                               folder_ + kSep + " (3 file: 17 byte)\n" + ProgressAt(0) +
-                              "test 1/3: a.txt (5 byte)\n" + ProgressAt(5) + "test 2/3: dir\\b.txt (12 byte)\n" +
+                              "test 1/3: a.txt (5 byte)\n" + ProgressAt(5) + "test 2/3: " + Shown("dir\\b.txt") + " (12 byte)\n" +
                               afterFirst + "test 3/3: e.txt (0 byte)\n" + afterFirst + " 100.0%\r" +
                               "Information(1019):\nExtraction TEST has done.\n has no any errors.\n"
                               "(Tested in : T seconds, R byte/sec.)\n");
@@ -121,7 +121,7 @@ TEST_F(TestModeTest, ListingShowsDateTimeSizeAndName) {
                 MakeEntry("big", std::string(123456789 % 1000 + 1000, 'x'), 975844800 - 43200 + 42325)});
   const std::string expected =
       "1/3 2001/09/09  1:46:40        5 a.txt\n"
-      "2/3 2009/02/13 23:31:31       12 dir\\b.txt\n"
+      "2/3 2009/02/13 23:31:31       12 " + Shown("dir\\b.txt") + "\n"
       "3/3 2000/12/03 11:45:25     1789 big\n";
   // The last of -t and -l wins.
   for (const auto& arguments : {std::vector<std::string>{"-l", archive}, {"-t", "-l", archive}}) {

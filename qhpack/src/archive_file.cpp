@@ -6,16 +6,6 @@
 namespace qhpack {
 namespace {
 
-// A name next to `path` that is not in use yet, so that an existing file is never touched.
-bool TemporaryNameFor(const std::string& path, const char* kind, std::string& name) {
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    name = path + kind + std::to_string(attempt);
-    platform::FileStatus status;
-    if (!platform::GetFileStatus(name, status)) return true;
-  }
-  return false;
-}
-
 class FileSink : public ByteSink {
  public:
   explicit FileSink(std::FILE* file) : file_(file) {}
@@ -44,21 +34,25 @@ class MemorySource : public EntrySource {
 
 FileOutcome PackToFile(const std::string& path, const std::vector<EntryInfo>& entries, EntrySource& source,
                        const Options& options, std::vector<std::size_t>* kept, std::string* error) {
+  // Made exclusively beside the target under an unpredictable name, never through a link;
+  // the target is touched only by the final rename.
   std::string temporary;
-  if (!TemporaryNameFor(path, ".tmp", temporary)) {
-    if (error) *error = "no temporary file name is free next to " + path;
-    return FileOutcome::kFailed;
-  }
-  std::FILE* file = platform::OpenFile(temporary, "wb");
+  std::FILE* file = platform::CreateTemporaryBeside(path, temporary);
   if (!file) {
-    if (error) *error = "cannot create " + temporary;
+    if (error) *error = "no temporary file can be made beside it";
     return FileOutcome::kFailed;
   }
+  // Tokens past the memory bound go to a second temporary beside the target, made the
+  // same way and opened again for reading and writing by the name only this run knows.
   std::string spillPath;
   SpillFile spill;
   spill.create = [&]() -> std::FILE* {
-    if (!TemporaryNameFor(path, ".spill", spillPath)) return nullptr;
-    return platform::OpenFile(spillPath, "w+b");
+    std::FILE* made = platform::CreateTemporaryBeside(path, spillPath);
+    if (!made) return nullptr;
+    std::fclose(made);
+    std::FILE* opened = platform::OpenFile(spillPath, "r+b");
+    if (!opened) platform::RemoveFile(spillPath);
+    return opened;
   };
   spill.remove = [&] { platform::RemoveFile(spillPath); };
   FileSink sink(file);
@@ -68,15 +62,19 @@ FileOutcome PackToFile(const std::string& path, const std::vector<EntryInfo>& en
   written = std::fclose(file) == 0 && written;
   if (!written) {
     platform::RemoveFile(temporary);
-    if (error) *error = reason.empty() ? "cannot write " + temporary + " (disk full?)" : reason;
+    if (error) *error = reason.empty() ? "it cannot be written (disk full?)" : reason;
     return reason == "no entry could be read" ? FileOutcome::kNothingKept : FileOutcome::kFailed;
   }
-  if (!platform::RenameReplacing(temporary, path)) {
-    platform::RemoveFile(temporary);
-    if (error) *error = "cannot replace " + path;
-    return FileOutcome::kFailed;
+  switch (platform::ReplaceWithTemporary(temporary, path)) {
+    case platform::ReplaceResult::kReplaced: return FileOutcome::kWritten;
+    case platform::ReplaceResult::kReadOnly:
+      platform::RemoveFile(temporary);
+      return FileOutcome::kReadOnly;
+    case platform::ReplaceResult::kFailed: break;
   }
-  return FileOutcome::kWritten;
+  platform::RemoveFile(temporary);
+  if (error) *error = "it cannot be replaced";
+  return FileOutcome::kFailed;
 }
 
 bool WriteArchiveFile(const std::string& path, const std::vector<Entry>& entries, const Options& options,

@@ -11,6 +11,7 @@
 
 #include "platform/directory_listing.h"
 #include "platform/files.h"
+#include "platform/host_path.h"
 #include "platform/text.h"
 #include "stored_name.h"
 
@@ -25,12 +26,13 @@ InputStatus ExamineInput(const std::string& path) {
   result.size = status.size;
   result.time = status.modifiedTime;
 #else
-  const std::string native = platform::NativePath(path);
+  // Host paths reach the system byte for byte. The kind of a special file is named in the
+  // message, which the platform's status does not tell, so it is asked here.
   struct stat link;
-  if (lstat(native.c_str(), &link) != 0) return result;
+  if (lstat(path.c_str(), &link) != 0) return result;
   result.viaLink = S_ISLNK(link.st_mode);
   struct stat st = link;
-  if (result.viaLink && stat(native.c_str(), &st) != 0) {
+  if (result.viaLink && stat(path.c_str(), &st) != 0) {
     result.kind = InputKind::kDanglingLink;
     return result;
   }
@@ -57,29 +59,19 @@ bool ListInputFolder(const std::string& path, std::vector<std::string>& names) {
 }
 
 std::string JoinInputPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  const std::vector<std::string> parts = SplitPath(folder);
-  // A folder given as "x/" (or "/") ends in an empty part: it already has its separator.
-#if defined(_WIN32)
-  return parts.back().empty() ? folder + name : folder + '\\' + name;
-#else
-  return folder.back() == '/' ? folder + name : folder + '/' + name;
-#endif
+  return platform::hostpath::Join(folder, name);
 }
 
-bool StoredComponent(const std::string& name, std::string& stored) {
-  stored = name;
-  return true;
-}
+bool StoredComponent(const std::string& name, std::string& stored) { return platform::HostToCp932(name, stored); }
 
 bool StoredNameOfArgument(const std::string& path, std::string& stored) {
-  stored = StoredName(path);
+  std::string cp932Path;
+  if (!platform::Cp932PathFromHost(path, cp932Path)) return false;
+  stored = StoredName(cp932Path);
   return true;
 }
 
-std::string LexicalPath(const std::string& path) { return qhpack::LexicalPathOf(path); }
-
-std::string ShownPath(const std::string& path) { return path; }
+std::string ShownPath(const std::string& path) { return platform::ShownText(path); }
 
 bool OutputIsTerminal() {
 #if defined(_WIN32)

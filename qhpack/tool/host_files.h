@@ -46,10 +46,6 @@ bool StoredComponent(const std::string& name, std::string& stored);
 // has no CP932 form.
 bool StoredNameOfArgument(const std::string& path, std::string& stored);
 
-// The path with "." parts and doubled separators removed and "x/.." pairs resolved, for
-// telling whether two spellings name the same file.
-std::string LexicalPath(const std::string& path);
-
 // A path or name as the console shows it.
 std::string ShownPath(const std::string& path);
 

@@ -45,7 +45,11 @@ struct PackTexts {
   const char* progressLine;     // %s: percent, %s: path
   const char* summary;          // %s: file count, %s: bytes in, %s: archive bytes, %s: archive path
   const char* skippedSummary;   // %s: count of inputs left out
+  const char* passwordNotCp932; // the password has characters with no CP932 form
 };
+
+// The texts as the console takes them (host text; the catalogues are CP932).
+PackTexts InHostText(const PackTexts& texts);
 
 const PackTexts& EnglishTexts();
 const PackTexts& JapaneseTexts();

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "platform/text.h"
+
 namespace qhpack {
 
 const PackTexts& EnglishTexts() {
@@ -56,8 +58,17 @@ const PackTexts& EnglishTexts() {
       "%s%% %s\n",
       "%s file(s), %s bytes -> %s bytes: %s\n",
       "%s input(s) were left out (named above).\n",
+      "The password has characters with no CP932 form, which an archive cannot hold.\nNo archive was written.\n",
   };
-  return texts;
+  static const PackTexts host = InHostText(texts);
+  return host;
+}
+
+PackTexts InHostText(const PackTexts& texts) {
+  PackTexts host = texts;
+  for (const char** text : {&host.usage, &host.illegalOption, &host.notFound, &host.cannotRead, &host.changedWhileRead, &host.danglingLink, &host.notRegular, &host.kindFifo, &host.kindSocket, &host.kindDevice, &host.kindOther, &host.noCp932Form, &host.folderUnreadable, &host.linkSkipped, &host.nameSkipped, &host.duplicateSkipped, &host.archiveSkipped, &host.lossEmptyFolders, &host.lossClampedTimes, &host.lossFollowedLinks, &host.lossModeBits, &host.tooLarge, &host.nothingToStore, &host.stubUnreadable, &host.stubTooLarge, &host.notAnArchive, &host.targetNotAFile, &host.targetReadOnly, &host.passwordPrompt, &host.passwordAgain, &host.passwordEmpty, &host.passwordMismatch, &host.writeFailed, &host.progressLine, &host.summary, &host.skippedSummary, &host.passwordNotCp932})
+    *text = platform::HostMessage(*text);
+  return host;
 }
 
 }  // namespace qhpack

@@ -57,8 +57,10 @@ const PackTexts& JapaneseTexts() {
       "%s%% %s\n",
       "%s ファイル, %s bytes -> %s bytes: %s\n",
       "入力 %s 個を飛ばしました (上に表示)。\n",
+      "パスワードに CP932 にない文字があり、書庫に格納できません。\n書庫は作成しませんでした。\n",
   };
-  return texts;
+  static const PackTexts host = InHostText(texts);
+  return host;
 }
 
 }  // namespace qhpack

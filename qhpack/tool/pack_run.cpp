@@ -143,13 +143,24 @@ int RunPack(const std::vector<std::string>& arguments) {
       platform::ConsoleErr(platform::Format(texts.notAnArchive, shownArchive.c_str()));
       return kFailed;
     }
+    // Said before any packing; the replacement checks again at the end.
+    platform::FileStatus status;
+    if (target.kind == InputKind::kRegular && platform::GetFileStatus(command.archive, status) && !status.writable) {
+      platform::ConsoleErr(platform::Format(texts.targetReadOnly, shownArchive.c_str()));
+      return kFailed;
+    }
   }
 
   Options options;
-  options.password = command.password;
   if (command.level) options.level = command.level;
   options.threads = command.threads;
-  if (command.askPassword && !AskPassword(texts, options.password)) return kFailed;
+  std::string hostPassword = command.password;
+  if (command.askPassword && !AskPassword(texts, hostPassword)) return kFailed;
+  // The archive keeps the password's CP932 bytes; the command line and the console give host text.
+  if (!platform::HostToCp932(hostPassword, options.password)) {
+    platform::ConsoleErr(texts.passwordNotCp932);
+    return kFailed;
+  }
   if (!command.stubPath.empty()) {
     const StubRead stub = ReadStub(command.stubPath, options.sfxStub);
     if (stub != StubRead::kOk) {

@@ -14,6 +14,7 @@ namespace qhdec {
 struct RunOptions {
   std::optional<std::string> outputFolder;  // none chosen: each archive's own folder
   std::int32_t mode = kModeExtract;
+  bool passwordRefused = false;  // -p held characters without a CP932 form (already said)
 };
 
 // Applies one argument that begins with '-'. Only the character after the '-' decides

@@ -1,7 +1,6 @@
-// Path texts (CP932) as the front end joins and splits them.
-//
-// A separator is a single-byte '\' or '/': the second byte of a double-byte character
-// may be 0x5C or 0x2F and then is part of that character, never a separator.
+// Paths as the front end joins and splits them: host paths (folders, the archive's path;
+// see platform/host_path.h) and stored names (CP932, where a separator is a single-byte
+// '\' or '/' and the second byte of a double-byte character is never one).
 #pragma once
 
 #include <cstddef>
@@ -11,18 +10,18 @@
 
 namespace qhdec {
 
-// For every byte of `text`, whether it is a separator.
+// For every byte of a stored name, whether it is a separator.
 std::vector<bool> SeparatorMap(std::string_view text);
 
-// The folder text made ready for joining with a name: a '\' is appended unless the text is
-// empty or already ends in a separator.
+// The host folder made ready for joining with a name: the system's separator is appended
+// unless the text is empty or already ends in a separator.
 std::string WithTrailingSeparator(std::string_view folder);
 
 // The path up to and including its last separator; empty when it has none.
 std::string FolderPart(std::string_view path);
 
-// The length of the part of `path` that names a root and never has to be created:
-// a drive ("C:" and the separator after it), the "\\server\share\" of a network path,
+// The length of the part of a host path that names a root and never has to be created:
+// on Windows a drive ("C:" and the separator after it), the "\\server\share\" of a network path,
 // or a leading separator. 0 for a relative path.
 std::size_t RootLength(std::string_view path);
 
