@@ -4,7 +4,8 @@
 #   bench/run.sh [BUILD_DIR] [hostile]   (BUILD_DIR: a host-release build, default
 #   build/host-release; with `hostile`, only the hostile-input table of bench/hostile.sh)
 # Environment: BENCH_RUNS (timed runs per case, default 5), BENCH_TEXT_MB (50),
-# BENCH_BIN_MB (20), BENCH_SMALL_COUNT (10000), BENCH_SMALL_SIZE (bytes each, 1024).
+# BENCH_BIN_MB (20), BENCH_SMALL_COUNT (10000), BENCH_SMALL_SIZE (bytes each, 1024);
+# BENCH_PACK_RUNS, BENCH_QHPACK_BEFORE, BENCH_PACK_ONLY (see pack_table).
 # The corpus and the packed files stay in build/bench-corpus for later runs.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -81,6 +82,72 @@ timed() {  # timed CMD... -> "wall cpu"
   awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%.3f %.3f\n", a[1], a[2] + a[3] }'
 }
 
+# ---------------------------------------------------------------- qhpack against the others
+# qhpack at -1, the default and -9 next to gzip, zstd and xz on each corpus: wall and CPU
+# seconds, size, and peak resident memory (/usr/bin/time), one run each (BENCH_PACK_RUNS
+# for the median of more). The others pack the corpus as one concatenated file, from
+# memory-light streams; qhpack reads the files themselves. BENCH_QHPACK_BEFORE=PROGRAM adds
+# a row for an older qhpack (one that knows no level options). Then how the default level
+# scales from one thread to two. BENCH_PACK_ONLY=1 prints this table alone.
+pack_table() {
+  local runs=${BENCH_PACK_RUNS:-1} c label i out
+  log "packing: qhpack levels against gzip, zstd and xz (median of $runs run(s); CPU = user + system)"
+  printf '%-7s %-16s %9s %9s %12s %8s %10s\n' case packer wall-s cpu-s bytes "ratio" peak-KB
+  # pack_row CASE LABEL OUTPUT CMD...: runs CMD, which writes OUTPUT, and prints the figures.
+  pack_row() {
+    local c=$1 label=$2 out=$3; shift 3
+    local walls=() cpus=() peaks=() r t
+    for ((r = 0; r < runs; r++)); do
+      rm -f "$out"
+      /usr/bin/time -o "$WORK/pack.time" -f '%e %U %S %M' "$@" >/dev/null 2>&1 </dev/null || true
+      read -r wall user sys peak <"$WORK/pack.time"
+      walls+=("$wall"); cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')"); peaks+=("$peak")
+    done
+    awk -v c="$c" -v l="$label" -v w="$(printf '%s\n' "${walls[@]}" | median)" \
+      -v u="$(printf '%s\n' "${cpus[@]}" | median)" -v b="$(stat -c %s "$out")" -v raw="${RAW[$c]}" \
+      -v p="$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)" \
+      'BEGIN { printf "%-7s %-16s %9.2f %9.2f %12d %8.3f %10d\n", c, l, w, u, b, b / raw, p }'
+  }
+  for c in text bin small; do
+    [ -f "$WORK/$c.cat" ] || cat "$WORK/$c"/* >"$WORK/$c.cat"
+    out=$WORK/pack-$c
+    if [ -n "${BENCH_QHPACK_BEFORE:-}" ]; then
+      (cd "$WORK/$c" && pack_row "$c" "qhpack before" "$out.qh1" "$BENCH_QHPACK_BEFORE" "$out.qh1" .)
+    fi
+    for label in -1 default -9; do
+      if [ "$label" = default ]; then set -- -q; else set -- -q "$label"; fi
+      (cd "$WORK/$c" && pack_row "$c" "qhpack $label" "$out.qh1" "$QHPACK" "$@" "$out.qh1" .)
+    done
+    for label in "gzip -6" "gzip -9" "zstd -3" "zstd -19" "xz -6"; do
+      read -r tool level <<<"$label"
+      # The shell gives way to the packer (exec), so the figures are the packer's alone.
+      case $tool in
+        gzip) set -- gzip "$level" -c ;;
+        zstd) set -- zstd -q "$level" -T1 -c ;;
+        xz) set -- xz "$level" -T1 -c ;;
+      esac
+      pack_row "$c" "$label" "$out.$tool" sh -c 'out=$1; shift; exec "$@" >"$out"' sh "$out.$tool" "$@" "$WORK/$c.cat"
+    done
+  done
+  rm -f "$WORK"/pack-* "$WORK/pack.time"
+  local w1 w2 c1 c2
+  for c in text bin; do
+    read -r w1 c1 < <(cd "$WORK/$c" && timed "$QHPACK" -q --threads=1 "$WORK/scale.qh1" .)
+    rm -f "$WORK/scale.qh1"
+    read -r w2 c2 < <(cd "$WORK/$c" && timed "$QHPACK" -q --threads=2 "$WORK/scale.qh1" .)
+    rm -f "$WORK/scale.qh1"
+    awk -v c="$c" -v w1="$w1" -v w2="$w2" -v c1="$c1" -v c2="$c2" -v n="$(nproc)" \
+      'BEGIN { printf "%s: default level, 1 thread %.2f s, 2 threads %.2f s wall (speed-up %.2f; cpu %.2f / %.2f s; %d cores, load %s)\n", c, w1, w2, w1 / w2, c1, c2, n, "'"$(cut -d' ' -f1 /proc/loadavg)"'" }'
+  done
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+if [ -n "${BENCH_PACK_ONLY:-}" ]; then
+  declare -A RAW
+  for c in text bin small; do RAW[$c]=$(bytes_of "$c"); done
+  pack_table
+  exit 0
+fi
+
 log "packing (one run each; writer speed is qhpack's)"
 printf '%-7s %6s %10s %10s %12s %12s %12s %12s %10s\n' case entries bytes largest qhpack gzip-9 xz-9 zstd-19 "qhpack MB/s"
 declare -A RAW PACKSPEED
@@ -106,6 +173,9 @@ for c in text bin; do
   awk -v q="$(stat -c %s "$WORK/$c.qh1")" -v g="$(stat -c %s "$WORK/$c.cat.gz")" -v n="$c" \
     'BEGIN { printf "%s: qhpack size / gzip -9 size = %.3f\n", n, q / g }'
 done
+
+pack_table
+
 
 # ---------------------------------------------------------------- decoding speed
 # Median of RUNS runs; figures in MB/s of decoded bytes, from wall and from CPU time.

@@ -2,7 +2,7 @@
 
 namespace qhpack {
 
-History::History() : slots_(256 * kSlots, Slot{0, 0, 0}), firstBytes_(256 * kSlots, 0) {
+History::History() : slots_(256 * kSlots, Slot{0, 0, 0}), firstPairs_(256 * kSlots, 0) {
   for (int c = 0; c < 256; ++c) {
     contextGeneration_[c] = 0;
     records_[c] = 0;
@@ -28,7 +28,7 @@ void History::Record(std::uint8_t c, std::int32_t position, std::int32_t length,
   Touch(c);
   std::uint32_t ring = records_[c] & (kSlots - 1);
   slots_[c * kSlots + ring] = Slot{position, length, tag};
-  firstBytes_[c * kSlots + ring] = static_cast<std::uint8_t>(tag);
+  firstPairs_[c * kSlots + ring] = static_cast<std::uint16_t>(tag);
   ++records_[c];
   // Only "filled or not" depends on the count once it reaches 256; keep it from wrapping.
   if (records_[c] == 2 * kSlots) records_[c] = kSlots;
@@ -45,7 +45,7 @@ std::int32_t History::RecordRepeat(std::uint8_t c, int s, std::int32_t position,
   // entry stays where it is.
   if (records_[c] >= kSlots) {
     usedSlot = slots_[c * kSlots + ring];
-    firstBytes_[c * kSlots + used] = firstBytes_[c * kSlots + ring];
+    firstPairs_[c * kSlots + used] = firstPairs_[c * kSlots + ring];
   }
   Record(c, position, length, tag);
   return length;

@@ -38,8 +38,9 @@ class History {
   // scans: relative slot s is physical (Ring(c) + s) mod 256. Only valid while Filled(c) > 0.
   const Slot* Slots(std::uint8_t c) const { return &slots_[c * kSlots]; }
   std::uint32_t Ring(std::uint8_t c) const { return records_[c] & (kSlots - 1); }
-  // The low byte of every physical slot's tag, packed for a fast scan.
-  const std::uint8_t* FirstBytes(std::uint8_t c) const { return &firstBytes_[c * kSlots]; }
+  // The low 16 bits of every physical slot's tag (the first two bytes at its source),
+  // packed for a fast scan.
+  const std::uint16_t* FirstPairs(std::uint8_t c) const { return &firstPairs_[c * kSlots]; }
 
   // A literal or a new match of `length` bytes that began at `position` after byte c.
   void Record(std::uint8_t c, std::int32_t position, std::int32_t length, std::uint32_t tag = 0);
@@ -54,7 +55,7 @@ class History {
   std::uint32_t contextGeneration_[256];
   std::uint32_t records_[256];         // records made in this block; ring position = low 8 bits
   std::vector<Slot> slots_;            // 256 contexts x 256 slots
-  std::vector<std::uint8_t> firstBytes_;  // low byte of each slot's tag, same index
+  std::vector<std::uint16_t> firstPairs_;  // low 16 bits of each slot's tag, same index
 };
 
 inline int History::Filled(std::uint8_t c) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/archive.h"
+#include "engine/archive_walk.h"
 #include "engine/extract_callback.h"
 #include "qhpack/writer.h"
 
@@ -47,29 +48,27 @@ inline std::string DecodeWithEngine(const std::vector<std::uint8_t>& archive, co
     for (std::int32_t c : callback.codes) codes += " " + std::to_string(c);
     return "open failed:" + codes;
   }
-  const engine::Directory& directory = *extractor.directory();
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(directory.maxSize) + 1);
-  std::int32_t first = 0;
-  while (first < directory.count) {
-    std::int32_t bytes = 0;
-    const std::int32_t end = engine::NextBatch(directory, first, directory.maxSize, &bytes);
-    extractor.decoder()->SetOutput(buffer.data(), bytes);
-    const int result = extractor.decoder()->DecodeUpTo(bytes);
-    if (result != engine::BlockDecoder::kOk)
-      return "block at entry " + std::to_string(first) + ": result " + std::to_string(result);
-    std::size_t offset = 0;
-    for (std::int32_t i = first; i < end; ++i) {
-      Entry entry;
-      entry.name = directory.names[static_cast<std::size_t>(i)];
-      entry.time = directory.times[static_cast<std::size_t>(i)];
-      const auto size = static_cast<std::size_t>(directory.sizes[static_cast<std::size_t>(i)]);
-      entry.data.assign(buffer.begin() + static_cast<std::ptrdiff_t>(offset),
-                        buffer.begin() + static_cast<std::ptrdiff_t>(offset + size));
-      offset += size;
-      entries.push_back(std::move(entry));
+  // Entries as the engine's one walk over the blocks hands them out.
+  class Collect : public engine::WalkSink {
+   public:
+    Collect(const engine::Directory& directory, std::vector<qhpack::Entry>& entries)
+        : directory_(directory), entries_(entries) {}
+    std::int32_t Entry(std::int32_t index, const std::uint8_t* data, std::int32_t size) override {
+      qhpack::Entry entry;
+      entry.name = directory_.names[static_cast<std::size_t>(index)];
+      entry.time = directory_.times[static_cast<std::size_t>(index)];
+      entry.data.assign(data, data + size);
+      entries_.push_back(std::move(entry));
+      return 0;
     }
-    first = end;
-  }
+
+   private:
+    const engine::Directory& directory_;
+    std::vector<qhpack::Entry>& entries_;
+  } collect(*extractor.directory(), entries);
+  const engine::WalkResult result = engine::WalkArchive(extractor, collect, 0);
+  if (result.status != engine::WalkStatus::kDone)
+    return "walk failed after " + std::to_string(entries.size()) + " entries: code " + std::to_string(result.failureCode);
   return "";
 }
 

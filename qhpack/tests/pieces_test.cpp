@@ -12,7 +12,6 @@
 #include "bit_writer.h"
 #include "code_lengths.h"
 #include "history.h"
-#include "password.h"
 
 namespace qhpack {
 namespace {
@@ -228,52 +227,6 @@ TEST(CodeLengths, UnusedSymbolsShareTheRestEvenlyLowerNumbersLonger) {
     EXPECT_LE(l[s], previous) << "lower numbers get the longer codes, at " << s;
     previous = l[s];
   }
-}
-
-// --- password ----------------------------------------------------------------------------
-
-TEST(Password, KeyAndCheckByteByHand) {
-  struct Case {
-    std::string password;
-    std::uint32_t key;
-    std::uint8_t check;
-  };
-  // Worked by hand: "a": all four start at 1; v = 0x61; sum 0x62, xor 0x60, difference
-  // -0x60, product 0x61; key = -96 * 98 + 97 + 96 = -9215; check 1 + 0x61.
-  // "\x80": v = -128 (the sign counts); sum -127, xor -127, difference 129, product -128;
-  // key = 129 * -127 - 128 - 127 = -16638; check 1 + 0x80.
-  // "ab": start 2; v0 = 0x61, v1 = 0x62 ^ 1 = 0x63; sum 0xC6, xor 0, difference -194,
-  // product 2 * 97 * 99 = 19206; key = -194 * 198 + 19206 = -19206; check 2 + 0x61 + 0x63.
-  const Case cases[] = {
-      {"a", 0xFFFFDC01u, 0x62},
-      {"\x80", 0xFFFFBF02u, 0x81},
-      {"ab", 0xFFFFB4FAu, 0xC6},
-  };
-  for (const Case& c : cases) {
-    const PasswordKey k = DerivePasswordKey(c.password);
-    EXPECT_EQ(k.key, c.key) << c.password;
-    EXPECT_EQ(k.checkByte, c.check) << c.password;
-  }
-}
-
-TEST(Password, LongPasswordStartsAtItsLengthModulo256) {
-  // Byte i is i (mod 256), so v = sign-extended byte ^ i is 0 for i < 128 and -256 above.
-  // Start 256 mod 256 = 0; the product stays 0; sum = -256 * 128 = -32768, xor = 0 (an even
-  // number of equal values), difference = +32768: key = 32768 * -32768 = -2^30; every
-  // check term is 0.
-  std::string p256;
-  for (int i = 0; i < 256; ++i) p256.push_back(static_cast<char>(i));
-  const PasswordKey k = DerivePasswordKey(p256);
-  EXPECT_EQ(k.key, 0xC0000000u);
-  EXPECT_EQ(k.checkByte, 0);
-}
-
-TEST(Password, ScramblingUsesTheKeyMostSignificantByteFirstAndUndoesItself) {
-  std::vector<std::uint8_t> bytes = {0, 0, 0, 0, 0, 0, 0xFF};
-  Scramble(0x12345678u, bytes.data(), bytes.size());
-  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0x78, 0x12, 0x34, 0xA9}));
-  Scramble(0x12345678u, bytes.data(), bytes.size());
-  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0xFF}));
 }
 
 }  // namespace

@@ -91,10 +91,13 @@ std::vector<Case> Cases() {
 
 TEST(RoundTrip, GeneratedInputsComeBackExactly) {
   for (const Case& c : Cases()) {
-    for (bool literalsOnly : {false, true}) {
-      const std::string what = std::string(c.what) + (literalsOnly ? ", literals only" : "");
+    // Level 0 here stands for literals only.
+    for (int level = 0; level <= 9; ++level) {
+      const bool literalsOnly = level == 0;
+      const std::string what = std::string(c.what) + (literalsOnly ? ", literals only" : ", level " + std::to_string(level));
       Options options;
       options.literalsOnly = literalsOnly;
+      if (!literalsOnly) options.level = level;
       std::vector<std::uint8_t> archive;
       std::string error;
       ASSERT_TRUE(WriteArchive(c.entries, options, archive, &error)) << what << ": " << error;

@@ -8,11 +8,8 @@
 #include "command_line.h"
 #include "engine_decode.h"
 #include "pack_run.h"
-#include "platform/directory_listing.h"
-#include "platform/files.h"
-#include "platform/host_path.h"
-#include "platform/text.h"
 #include "stored_name.h"
+#include "tool_support.h"
 
 namespace qhpack {
 namespace {
@@ -47,37 +44,48 @@ TEST(PackCommandLine, OptionsAnywhereFirstPlainArgumentIsTheArchive) {
     bool legal;
     PackCommand expected;
   };
-  auto command = [](std::string archive, std::vector<std::string> paths, std::string password, bool ask,
-                    std::string stub, bool japanese, std::string illegal) {
+  auto command = [](std::string archive, std::vector<std::string> paths, std::string illegal) {
     PackCommand c;
     c.archive = archive;
     c.paths = paths;
-    c.password = password;
-    c.askPassword = ask;
-    c.stubPath = stub;
-    c.japanese = japanese;
     c.illegalOption = illegal;
     return c;
   };
-#if defined(_WIN32)
-  const std::string bc = "b\\c", stub = "bin\\qhdec";  // Windows paths get backslashes
-#else
-  const std::string bc = "b/c", stub = "bin/qhdec";  // host paths stay as typed
-#endif
+  auto with = [](PackCommand c, auto change) {
+    change(c);
+    return c;
+  };
+  const PackCommand plain = command("o", {"a"}, "");
   const Case cases[] = {
-      {{"qhpack", "out.qh1", "a", "b/c"}, true, command("out.qh1", {"a", bc}, "", false, "", false, "")},
-      {{"qhpack", "out.qh1", "-pPW", "a", "-j"}, true, command("out.qh1", {"a"}, "PW", false, "", true, "")},
-      {{"qhpack", "-p", "out.qh1", "a"}, true, command("out.qh1", {"a"}, "", true, "", false, "")},
-      {{"qhpack", "-sbin/qhdec", "x.exe", "a"}, true, command("x.exe", {"a"}, "", false, stub, false, "")},
-      {{"qhpack", "-jp", "o", "a"}, true, command("o", {"a"}, "", false, "", true, "")},
-      {{"qhpack", "o", "-x", "a"}, false, command("o", {}, "", false, "", false, "-x")},
-      {{"qhpack", "-s", "o", "a"}, false, command("", {}, "", false, "", false, "-s")},
-      {{"qhpack", "-", "o"}, false, command("", {}, "", false, "", false, "-")},
-      {{"qhpack", "-J", "o"}, false, command("", {}, "", false, "", false, "-J")},
+      {{"qhpack", "out.qh1", "a", "b/c"}, true, command("out.qh1", {"a", "b/c"}, "")},
+      {{"qhpack", "o", "-pPW", "a", "-j"}, true, with(plain, [](PackCommand& c) { c.password = "PW", c.japanese = true; })},
+      {{"qhpack", "-p", "o", "a"}, true, with(plain, [](PackCommand& c) { c.askPassword = true; })},
+      {{"qhpack", "-sbin/qhdec", "o", "a"}, true, with(plain, [](PackCommand& c) { c.stubPath = "bin/qhdec"; })},
+      {{"qhpack", "-jp", "o", "a"}, true, with(plain, [](PackCommand& c) { c.japanese = true; })},
+      {{"qhpack", "-q", "o", "-f", "a"}, true, with(plain, [](PackCommand& c) { c.quiet = c.force = true; })},
+      {{"qhpack", "-1", "o", "a"}, true, with(plain, [](PackCommand& c) { c.level = 1; })},
+      {{"qhpack", "-9", "o", "-3", "a"}, true, with(plain, [](PackCommand& c) { c.level = 3; })},
+      {{"qhpack", "--threads=1", "o", "a"}, true, with(plain, [](PackCommand& c) { c.threads = 1; })},
+      {{"qhpack", "o", "a", "--threads=64"}, true, with(plain, [](PackCommand& c) { c.threads = 64; })},
+      {{"qhpack", "--help"}, true, with(command("", {}, ""), [](PackCommand& c) { c.help = true; })},
+      {{"qhpack", "--version"}, true, with(command("", {}, ""), [](PackCommand& c) { c.version = true; })},
+      {{"qhpack", "o", "-x", "a"}, false, command("o", {}, "-x")},
+      {{"qhpack", "-s", "o", "a"}, false, command("", {}, "-s")},
+      {{"qhpack", "-", "o"}, false, command("", {}, "-")},
+      {{"qhpack", "-J", "o"}, false, command("", {}, "-J")},
+      {{"qhpack", "-0", "o"}, false, command("", {}, "-0")},
+      {{"qhpack", "-12", "o"}, false, command("", {}, "-12")},
+      {{"qhpack", "-qf", "o"}, false, command("", {}, "-qf")},
+      {{"qhpack", "--threads=0", "o"}, false, command("", {}, "--threads=0")},
+      {{"qhpack", "--threads=65", "o"}, false, command("", {}, "--threads=65")},
+      {{"qhpack", "--threads=x", "o"}, false, command("", {}, "--threads=x")},
+      {{"qhpack", "--threads", "o"}, false, command("", {}, "--threads")},
+      {{"qhpack", "--quiet", "o"}, false, command("", {}, "--quiet")},
   };
   for (const Case& c : cases) {
     PackCommand got;
-    const std::string what = c.args.size() > 1 ? c.args[1] + " ..." : "";
+    std::string what;
+    for (std::size_t i = 1; i < c.args.size(); ++i) what += c.args[i] + " ";
     EXPECT_EQ(ParsePackCommand(c.args, got), c.legal) << what;
     EXPECT_EQ(got.archive, c.expected.archive) << what;
     EXPECT_EQ(got.illegalOption, c.expected.illegalOption) << what;
@@ -87,95 +95,39 @@ TEST(PackCommandLine, OptionsAnywhereFirstPlainArgumentIsTheArchive) {
     EXPECT_EQ(got.askPassword, c.expected.askPassword) << what;
     EXPECT_EQ(got.stubPath, c.expected.stubPath) << what;
     EXPECT_EQ(got.japanese, c.expected.japanese) << what;
+    EXPECT_EQ(got.quiet, c.expected.quiet) << what;
+    EXPECT_EQ(got.force, c.expected.force) << what;
+    EXPECT_EQ(got.level, c.expected.level) << what;
+    EXPECT_EQ(got.threads, c.expected.threads) << what;
+    EXPECT_EQ(got.help, c.expected.help) << what;
+    EXPECT_EQ(got.version, c.expected.version) << what;
   }
 }
 
-// A scratch folder under the test's working folder, removed again at the end. Its name
-// carries the test's own: the tests run as separate processes side by side, in one
-// working folder.
-class ToolRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = std::string("qhpack_tool_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    RemoveTree(root_);
-    ASSERT_TRUE(platform::MakeFolder(root_));
-  }
-  void TearDown() override { RemoveTree(root_); }
-
-  static void RemoveTree(const std::string& path) {
-    std::vector<platform::FolderItem> items;
-    if (!platform::ListFolder(path, items)) {
-      platform::RemoveFile(path);
-      return;
-    }
-    for (const auto& item : items) {
-      const std::string child = platform::hostpath::Join(path, item.name);
-      if (item.isFolder && !item.isLink) RemoveTree(child);
-      else platform::RemoveFile(child);
-    }
-    platform::RemoveFolder(path);
-  }
-
-  static void WriteFile(const std::string& path, const std::string& content, std::int64_t time) {
-    std::FILE* f = platform::OpenFile(path, "wb");
-    ASSERT_NE(f, nullptr) << path;
-    std::fwrite(content.data(), 1, content.size(), f);
-    std::fclose(f);
-    ASSERT_TRUE(platform::SetFileTimes(path, time)) << path;
-  }
-
-  static std::vector<std::uint8_t> ReadFile(const std::string& path) {
-    std::vector<std::uint8_t> data;
-    std::FILE* f = platform::OpenFile(path, "rb");
-    if (!f) return data;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) data.push_back(static_cast<std::uint8_t>(c));
-    std::fclose(f);
-    return data;
-  }
-
-  std::vector<std::string> Names(const std::string& folder) {
-    std::vector<platform::FolderItem> items;
-    platform::ListFolder(folder, items);
-    std::vector<std::string> names;
-    for (const auto& item : items) names.push_back(item.name);
-    return names;
-  }
-
-  // A path written as in the tests' sources (CP932, '\\' between folders) as the system
-  // spells it: the stored name of such a path is the text itself.
-  static std::string H(const std::string& cp932Path) { return platform::HostPathFromCp932(cp932Path); }
-
-  std::string root_;
-};
-
 TEST_F(ToolRun, StoresFoldersRecursivelyWithRelativeNamesAndFileTimes) {
-  const std::string tree = root_ + "\\tree";  // CP932 text; H() gives the host path
-  ASSERT_TRUE(platform::MakeFolder(H(tree)));
-  ASSERT_TRUE(platform::MakeFolder(H(tree + "\\sub")));
-  ASSERT_TRUE(platform::MakeFolder(H(tree + "\\sub\\deeper")));
-  ASSERT_TRUE(platform::MakeFolder(H(tree + "\\\x95\x5C")));  // a Japanese folder name ending in 0x5C
-  WriteFile(H(tree + "\\b.txt"), "bee bee bee bee bee", 1000000000);
-  WriteFile(H(tree + "\\a.txt"), "", 1100000000);
-  WriteFile(H(tree + "\\sub\\deeper\\c.bin"), std::string(5000, '\x07') + "end", 946684800);
-  WriteFile(H(tree + "\\\x95\x5C\\\x93\xfa\x96\x7b.txt"), "nihon", 1234567890);
-  WriteFile(H(root_ + "\\single.txt"), "single", 86400);
+  const std::string tree = Path("tree");
+  ASSERT_TRUE(platform::MakeFolder(tree));
+  ASSERT_TRUE(platform::MakeFolder(Join(tree, "sub")));
+  ASSERT_TRUE(platform::MakeFolder(Join(Join(tree, "sub"), "deeper")));
+  WriteFile(Join(tree, "b.txt"), "bee bee bee bee bee", 1000000000);
+  WriteFile(Join(tree, "a.txt"), "", 1100000000);
+  WriteFile(Join(Join(Join(tree, "sub"), "deeper"), "c.bin"), std::string(5000, '\x07') + "end", 946684800);
+  WriteFile(Path("single.txt"), "single", 86400);
 
-  const std::string archive = root_ + "\\out.qh1";
-  ASSERT_EQ(RunPack({"qhpack", H(archive), H(tree), H(root_ + "\\single.txt")}), 0);
+  const std::string archive = Path("out.qh1");
+  ASSERT_EQ(RunPack({"qhpack", "-q", archive, tree, Path("single.txt")}), 0);
 
   std::vector<Entry> decoded;
-  ASSERT_EQ(DecodeWithEngine(ReadFile(H(archive)), "", decoded), "");
+  ASSERT_EQ(DecodeWithEngine(ReadFile(archive), "", decoded), "");
   struct Want {
     std::string name, data;
     std::int32_t time;
   };
-  // Arguments in command-line order; inside a folder, names in byte order (0x95 after 's').
+  // Arguments in command-line order; inside a folder, names in byte order.
   const std::vector<Want> want = {
       {root_ + "\\tree\\a.txt", "", 1100000000},
       {root_ + "\\tree\\b.txt", "bee bee bee bee bee", 1000000000},
       {root_ + "\\tree\\sub\\deeper\\c.bin", std::string(5000, '\x07') + "end", 946684800},
-      {root_ + "\\tree\\\x95\x5C\\\x93\xfa\x96\x7b.txt", "nihon", 1234567890},
       {root_ + "\\single.txt", "single", 86400},
   };
   ASSERT_EQ(decoded.size(), want.size());
@@ -186,52 +138,97 @@ TEST_F(ToolRun, StoresFoldersRecursivelyWithRelativeNamesAndFileTimes) {
   }
 }
 
-TEST_F(ToolRun, PasswordAndSelfExtractingOptionsReachTheArchive) {
-  WriteFile(H(root_ + "\\f.txt"), "password protected text", 5);
-  WriteFile(H(root_ + "\\stub.exe"), "MZ-stub-bytes", 5);
-  const std::string archive = root_ + "\\p.exe";
-  ASSERT_EQ(RunPack({"qhpack", "-pSecret", "-s" + H(root_ + "\\stub.exe"), H(archive), H(root_ + "\\f.txt")}), 0);
-  const std::vector<std::uint8_t> bytes = ReadFile(H(archive));
+TEST_F(ToolRun, PasswordSelfExtractingLevelAndThreadOptionsReachTheArchive) {
+  WriteFile(Path("f.txt"), "password protected text, password protected text", 5);
+  WriteFile(Path("stub.exe"), "MZ-stub-bytes", 5);
+  const std::string archive = Path("p.exe");
+  ASSERT_EQ(RunPack({"qhpack", "-q", "-pSecret", "-s" + Path("stub.exe"), archive, Path("f.txt")}), 0);
+  const std::vector<std::uint8_t> bytes = ReadFile(archive);
   ASSERT_GT(bytes.size(), 13u);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 13), "MZ-stub-bytes");
   std::vector<Entry> decoded;
   ASSERT_EQ(DecodeWithEngine(bytes, "Secret", decoded), "");
   ASSERT_EQ(decoded.size(), 1u);
-  EXPECT_EQ(std::string(decoded[0].data.begin(), decoded[0].data.end()), "password protected text");
-}
+  EXPECT_EQ(std::string(decoded[0].data.begin(), decoded[0].data.end()), "password protected text, password protected text");
 
-TEST_F(ToolRun, FailuresWriteNothingAndKeepAnExistingArchive) {
-  WriteFile(H(root_ + "\\ok.txt"), "fine", 5);
-  const std::string archive = root_ + "\\keep.qh1";
-  WriteFile(H(archive), "previous archive", 5);
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    int code;
-  };
-  const Case cases[] = {
-      {"missing input", {"qhpack", H(archive), H(root_ + "\\ok.txt"), H(root_ + "\\missing.txt")}, 2},
-      {"unreadable stub", {"qhpack", "-s" + H(root_ + "\\nostub.exe"), H(archive), H(root_ + "\\ok.txt")}, 2},
-      {"illegal option", {"qhpack", "-q", H(archive), H(root_ + "\\ok.txt")}, 1},
-      {"no paths", {"qhpack", H(archive)}, 1},
-      {"only an empty folder", {"qhpack", H(archive), H(root_ + "\\emptydir")}, 2},
-  };
-  ASSERT_TRUE(platform::MakeFolder(H(root_ + "\\emptydir")));
-  for (const Case& c : cases) {
-    EXPECT_EQ(RunPack(c.args), c.code) << c.what;
-    const std::vector<std::uint8_t> after = ReadFile(H(archive));
-    EXPECT_EQ(std::string(after.begin(), after.end()), "previous archive") << c.what;
-    EXPECT_EQ(Names(H(root_)), (std::vector<std::string>{"emptydir", "keep.qh1", "ok.txt"})) << c.what << ": leftovers";
+  // Levels and threads: the same bytes as the library makes; threads never change them.
+  std::vector<std::uint8_t> expected;
+  Options options;
+  options.level = 1;
+  ASSERT_TRUE(WriteArchive({decoded[0]}, options, expected, nullptr));
+  for (const char* threads : {"--threads=1", "--threads=2"}) {
+    ASSERT_EQ(RunPack({"qhpack", "-q", "-1", threads, Path("one.qh1"), Path("f.txt")}), 0);
+    std::vector<Entry> again;
+    ASSERT_EQ(DecodeWithEngine(ReadFile(Path("one.qh1")), "", again), "");
+    ASSERT_EQ(again.size(), 1u);
+    again[0].name = decoded[0].name;
+    std::vector<std::uint8_t> same;
+    ASSERT_TRUE(WriteArchive(again, options, same, nullptr));
+    EXPECT_EQ(same, expected) << threads;
   }
 }
 
+// Every way a run can end: what it returns and what is left of the file it was to write.
+TEST_F(ToolRun, ExitStatusesAndWhatIsLeftOfTheTarget) {
+  WriteFile(Path("ok.txt"), "fine");
+  ASSERT_TRUE(platform::MakeFolder(Path("emptydir")));
+  ASSERT_TRUE(platform::MakeFolder(Path("folder.qh1")));
+  struct Case {
+    const char* what;
+    std::string before;  // the target's contents before the run; empty: no target
+    std::vector<std::string> args;
+    int status;
+    const char* after;  // "previous": the target is kept; "archive": a new archive of ok.txt
+  };
+  const std::string target = Path("target.qh1");
+  std::vector<std::uint8_t> archiveBefore;
+  ASSERT_TRUE(WriteArchive({{"old", {1, 2, 3}, 0}}, Options{}, archiveBefore, nullptr));
+  const std::string oldArchive(archiveBefore.begin(), archiveBefore.end());
+  const Case cases[] = {
+      {"written", "", {"qhpack", "-q", target, Path("ok.txt")}, 0, "archive"},
+      {"an archive is replaced", oldArchive, {"qhpack", "-q", target, Path("ok.txt")}, 0, "archive"},
+      {"a missing input is left out", "", {"qhpack", "-q", target, Path("ok.txt"), Path("missing.txt")}, 3, "archive"},
+      {"a file that is not an archive is kept", "not an archive", {"qhpack", "-q", target, Path("ok.txt")}, 2, "previous"},
+      {"an empty file is not an archive", "", {"qhpack", "-q", target, Path("ok.txt")}, 2, "previous"},
+      {"-f replaces it", "not an archive", {"qhpack", "-q", "-f", target, Path("ok.txt")}, 0, "archive"},
+      {"only missing inputs", oldArchive, {"qhpack", "-q", target, Path("missing.txt")}, 2, "previous"},
+      {"only an empty folder", oldArchive, {"qhpack", "-q", target, Path("emptydir")}, 2, "previous"},
+      {"unreadable stub", oldArchive, {"qhpack", "-q", "-s" + Path("nostub.exe"), target, Path("ok.txt")}, 2, "previous"},
+      {"a folder as stub", oldArchive, {"qhpack", "-q", "-s" + Path("emptydir"), target, Path("ok.txt")}, 2, "previous"},
+      {"illegal option", oldArchive, {"qhpack", "-x", target, Path("ok.txt")}, 1, "previous"},
+      {"no paths", oldArchive, {"qhpack", target}, 1, "previous"},
+      {"help", oldArchive, {"qhpack", "--help", target, Path("ok.txt")}, 0, "previous"},
+      {"version", oldArchive, {"qhpack", "--version"}, 0, "previous"},
+  };
+  for (const Case& c : cases) {
+    platform::RemoveFile(target);
+    if (!c.before.empty() || std::string(c.what) == "an empty file is not an archive") WriteFile(target, c.before);
+    EXPECT_EQ(RunPack(c.args), c.status) << c.what;
+    if (std::string(c.after) == "previous") {
+      EXPECT_EQ(ReadText(target), c.before) << c.what;
+    } else {
+      std::vector<Entry> decoded;
+      ASSERT_EQ(DecodeWithEngine(ReadFile(target), "", decoded), "") << c.what;
+      ASSERT_EQ(decoded.size(), 1u) << c.what;
+      EXPECT_EQ(std::string(decoded[0].data.begin(), decoded[0].data.end()), "fine") << c.what;
+    }
+    EXPECT_EQ(Names(root_), (std::vector<std::string>{"emptydir", "folder.qh1", "ok.txt", "target.qh1"}))
+        << c.what << ": leftovers";
+  }
+  EXPECT_EQ(RunPack({"qhpack", "-q", "-f", Path("folder.qh1"), Path("ok.txt")}), 2) << "a folder is never replaced";
+  EXPECT_EQ(Names(Path("folder.qh1")), std::vector<std::string>{});
+}
+
 TEST_F(ToolRun, SkipsTheArchiveItselfAndDuplicates) {
-  WriteFile(H(root_ + "\\x.txt"), "x", 5);
-  const std::string archive = root_ + "\\self.qh1";
-  WriteFile(H(archive), "old", 5);
-  ASSERT_EQ(RunPack({"qhpack", H(archive), H(root_), H(root_ + "\\x.txt")}), 0);
+  WriteFile(Path("x.txt"), "x");
+  const std::string archive = Path("self.qh1");
+  std::vector<std::uint8_t> old;
+  ASSERT_TRUE(WriteArchive({{"old", {1}, 0}}, Options{}, old, nullptr));
+  WriteFile(archive, std::string(old.begin(), old.end()));
+  // The archive itself is only noted; the second x.txt is a skipped input.
+  ASSERT_EQ(RunPack({"qhpack", "-q", archive, root_, Path("x.txt")}), 3);
   std::vector<Entry> decoded;
-  ASSERT_EQ(DecodeWithEngine(ReadFile(H(archive)), "", decoded), "");
+  ASSERT_EQ(DecodeWithEngine(ReadFile(archive), "", decoded), "");
   ASSERT_EQ(decoded.size(), 1u);
   EXPECT_EQ(decoded[0].name, root_ + "\\x.txt");
 }

@@ -4,9 +4,8 @@
 #include <limits>
 #include <set>
 
-#include "platform/directory_listing.h"
+#include "host_files.h"
 #include "platform/files.h"
-#include "platform/host_path.h"
 #include "platform/text.h"
 #include "stored_name.h"
 
@@ -14,119 +13,117 @@ namespace qhpack {
 namespace {
 
 constexpr std::uint64_t kMaxTotal = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+// Extraction creates files with the default mode (0666 less the usual umask).
+constexpr std::uint32_t kRestoredMode = 0644;
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  return platform::hostpath::Join(folder, name);
-}
-
-std::int32_t ClampTime(std::int64_t time) {
-  if (time < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  if (time > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(time);
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data) {
-  std::FILE* file = platform::OpenFile(path, "rb");
-  if (!file) return false;
-  data.clear();
-  std::uint8_t buffer[65536];
-  bool ok = true;
-  for (;;) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    data.insert(data.end(), buffer, buffer + got);
-    if (got < sizeof buffer) {
-      ok = !std::ferror(file);
-      break;
-    }
-    if (data.size() > kMaxTotal) break;  // the caller reports it as too large
-  }
-  std::fclose(file);
-  return ok;
-}
+std::string Say(const char* format, const std::string& path) { return platform::Format(format, ShownPath(path).c_str()); }
 
 class Collector {
  public:
-  Collector(const std::string& skipPath, const PackTexts& texts, std::vector<Entry>& entries,
+  Collector(const std::string& archivePath, const PackTexts& texts, CollectedInputs& inputs,
             const std::function<void(const InputProblem&)>& report)
-      : skipPath_(skipPath), texts_(texts), entries_(entries), report_(report) {}
+      : archivePath_(LexicalPath(archivePath)), texts_(texts), inputs_(inputs), report_(report) {}
 
-  bool Add(const std::string& path) {
-    platform::FileStatus status;
-    if (!platform::GetFileStatus(path, status)) return Fatal(texts_.notFound, path);
-    // Host path -> CP932 name; one that has no CP932 form is named and skipped, never
-    // stored as some other name.
-    std::string cp932Path;
-    if (!platform::Cp932PathFromHost(path, cp932Path)) {
-      Notice(texts_.nameNotStorable, path);
-      return true;
+  bool AddArgument(const std::string& path) {
+    std::string stored;
+    if (!StoredNameOfArgument(path, stored)) return Skip(Say(texts_.noCp932Form, path));
+    const InputStatus status = ExamineInput(path);
+    if (status.kind == InputKind::kFolder) {
+      if (status.viaLink) inputs_.losses.Add(LossKind::kFollowedLink, ShownPath(path));
+      return AddFolder(path, stored);
     }
-    const std::string stored = StoredName(cp932Path);
-    if (status.isFolder) return AddFolder(path, stored);
-    if (stored.empty()) return Fatal(texts_.notFound, path);
+    if (stored.empty()) return Skip(Say(texts_.notFound, path));
     return AddFile(path, stored, status);
   }
 
  private:
   bool AddFolder(const std::string& path, const std::string& stored) {
-    std::vector<platform::FolderItem> items;
-    if (!platform::ListFolder(path, items)) return Fatal(texts_.cannotRead, path);
-    for (const platform::FolderItem& item : items) {
-      const std::string childPath = JoinPath(path, item.name);
-      std::string name;
-      if (!platform::Cp932PathFromHost(item.name, name)) {
-        Notice(texts_.nameNotStorable, childPath);
+    std::vector<std::string> names;
+    if (!ListInputFolder(path, names)) return Skip(Say(texts_.folderUnreadable, path));
+    if (names.empty()) inputs_.losses.Add(LossKind::kEmptyFolder, ShownPath(path));
+    for (const std::string& name : names) {
+      const std::string childPath = JoinInputPath(path, name);
+      std::string component;
+      if (!StoredComponent(name, component)) {
+        if (!Skip(Say(texts_.noCp932Form, childPath))) return false;
         continue;
       }
-      const std::string childStored = stored.empty() ? name : stored + '\\' + name;
-      if (HasSeparator(name)) {
-        Notice(texts_.nameSkipped, childPath);
+      if (HasSeparator(component)) {
+        if (!Skip(Say(texts_.nameSkipped, childPath))) return false;
         continue;
       }
-      if (item.isFolder && item.isLink) {
-        Notice(texts_.linkSkipped, childPath);
-        continue;
-      }
-      if (item.isFolder) {
-        if (!AddFolder(childPath, childStored)) return false;
-        continue;
-      }
-      platform::FileStatus status;
-      if (!platform::GetFileStatus(childPath, status)) return Fatal(texts_.cannotRead, childPath);
-      if (!AddFile(childPath, childStored, status)) return false;
+      const std::string childStored = stored.empty() ? component : stored + '\\' + component;
+      const InputStatus status = ExamineInput(childPath);
+      bool ok;
+      if (status.kind == InputKind::kFolder && status.viaLink) ok = Skip(Say(texts_.linkSkipped, childPath));
+      else if (status.kind == InputKind::kFolder) ok = AddFolder(childPath, childStored);
+      else ok = AddFile(childPath, childStored, status);
+      if (!ok) return false;
     }
     return true;
   }
 
-  bool AddFile(const std::string& path, const std::string& stored, const platform::FileStatus& status) {
-    if (!skipPath_.empty() && LexicalPath(path) == LexicalPath(skipPath_)) {
-      Notice(texts_.archiveSkipped, path);
+  bool AddFile(const std::string& path, const std::string& stored, const InputStatus& status) {
+    switch (status.kind) {
+      case InputKind::kMissing: return Skip(Say(texts_.notFound, path));
+      case InputKind::kDanglingLink: return Skip(Say(texts_.danglingLink, path));
+      case InputKind::kFifo: return NotRegular(path, texts_.kindFifo);
+      case InputKind::kSocket: return NotRegular(path, texts_.kindSocket);
+      case InputKind::kDevice: return NotRegular(path, texts_.kindDevice);
+      case InputKind::kOther: return NotRegular(path, texts_.kindOther);
+      case InputKind::kFolder:
+      case InputKind::kRegular: break;
+    }
+    if (LexicalPath(path) == archivePath_) {
+      report_(InputProblem{InputProblem::kNotice, Say(texts_.archiveSkipped, path)});
       return true;
     }
-    if (!names_.insert(stored).second) {
-      Notice(texts_.duplicateSkipped, stored);
-      return true;
+    if (!names_.insert(stored).second) return Skip(Say(texts_.duplicateSkipped, path));
+    // Opened once here, so that a file the user may not read is named before any packing;
+    // only regular files get this far, so nothing can block.
+    std::FILE* probe = platform::OpenFile(path, "rb");
+    if (!probe) return Skip(Say(texts_.cannotRead, path));
+    std::fclose(probe);
+
+    const auto size = static_cast<std::uint64_t>(status.size < 0 ? 0 : status.size);
+    total_ += size + 8 + stored.size() + 1;
+    if (total_ > kMaxTotal) {
+      report_(InputProblem{InputProblem::kFatal, Say(texts_.tooLarge, path)});
+      return false;
     }
-    Entry entry;
+    EntryInfo entry;
     entry.name = stored;
-    entry.time = ClampTime(status.modifiedTime);
-    if (!ReadWholeFile(path, entry.data)) return Fatal(texts_.cannotRead, path);
-    total_ += entry.data.size();
-    if (total_ > kMaxTotal) return Fatal(texts_.tooLarge, path);
-    entries_.push_back(std::move(entry));
+    entry.size = size;
+    entry.time = ClampTime(status.time, path);
+    if (status.viaLink) inputs_.losses.Add(LossKind::kFollowedLink, ShownPath(path));
+    if (status.modeKnown && status.mode != kRestoredMode) inputs_.losses.Add(LossKind::kModeBits, ShownPath(path));
+    inputs_.entries.push_back(std::move(entry));
+    inputs_.paths.push_back(path);
     return true;
   }
 
-  bool Fatal(const char* format, const std::string& path) {
-    report_(InputProblem{true, platform::Format(format, path.c_str())});
-    return false;
-  }
-  void Notice(const char* format, const std::string& path) {
-    report_(InputProblem{false, platform::Format(format, path.c_str())});
+  std::int32_t ClampTime(std::int64_t time, const std::string& path) {
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    if (time >= low && time <= high) return static_cast<std::int32_t>(time);
+    inputs_.losses.Add(LossKind::kClampedTime, ShownPath(path));
+    return static_cast<std::int32_t>(time < low ? low : high);
   }
 
-  const std::string& skipPath_;
+  bool NotRegular(const std::string& path, const char* what) {
+    return Skip(platform::Format(texts_.notRegular, ShownPath(path).c_str(), what));
+  }
+
+  // Always true: a skipped input never ends the walk.
+  bool Skip(std::string text) {
+    ++inputs_.skipped;
+    report_(InputProblem{InputProblem::kSkipped, std::move(text)});
+    return true;
+  }
+
+  std::string archivePath_;
   const PackTexts& texts_;
-  std::vector<Entry>& entries_;
+  CollectedInputs& inputs_;
   const std::function<void(const InputProblem&)>& report_;
   std::set<std::string> names_;
   std::uint64_t total_ = 0;
@@ -134,11 +131,44 @@ class Collector {
 
 }  // namespace
 
-bool CollectEntries(const std::vector<std::string>& paths, const std::string& skipPath, const PackTexts& texts,
-                    std::vector<Entry>& entries, const std::function<void(const InputProblem&)>& report) {
-  Collector collector(skipPath, texts, entries, report);
+bool CollectInputs(const std::vector<std::string>& paths, const std::string& archivePath, const PackTexts& texts,
+                   CollectedInputs& inputs, const std::function<void(const InputProblem&)>& report) {
+  Collector collector(archivePath, texts, inputs, report);
   for (const std::string& path : paths)
-    if (!collector.Add(path)) return false;
+    if (!collector.AddArgument(path)) return false;
+  return true;
+}
+
+bool ReadListedFile(const std::string& path, std::uint8_t* buffer, std::size_t size, const PackTexts& texts,
+                    std::string& problem) {
+  // Looked at again first: a file replaced by a FIFO since it was listed must not be opened.
+  const InputStatus status = ExamineInput(path);
+  if (status.kind == InputKind::kMissing) {
+    problem = Say(texts.notFound, path);
+    return false;
+  }
+  if (status.kind != InputKind::kRegular) {
+    problem = Say(texts.changedWhileRead, path);
+    return false;
+  }
+  std::FILE* file = platform::OpenFile(path, "rb");
+  if (!file) {
+    problem = Say(texts.cannotRead, path);
+    return false;
+  }
+  const std::size_t got = size ? std::fread(buffer, 1, size, file) : 0;
+  const bool failed = std::ferror(file) != 0;
+  // Exactly the listed size: one byte more means the file grew, and is not read further.
+  const bool longer = !failed && got == size && std::fgetc(file) != EOF;
+  std::fclose(file);
+  if (failed) {
+    problem = Say(texts.cannotRead, path);
+    return false;
+  }
+  if (got != size || longer) {
+    problem = Say(texts.changedWhileRead, path);
+    return false;
+  }
   return true;
 }
 
