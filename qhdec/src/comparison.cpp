@@ -36,8 +36,10 @@ std::int32_t CompareEntry(const engine::Directory& directory, const std::string&
   const std::int32_t i = *index;
   const std::string& name = directory.names[i];
   // Even reading must stay inside the folder: a device name would read the console.
-  if (IsUnsafeEntryName(name))
-    return Fail(callback, code::kUnsafeName, platform::Format(Localized(Text::kUnsafeName), name.c_str()));
+  if (IsUnsafeEntryName(name)) {
+    Fail(callback, code::kUnsafeName, platform::Format(Localized(Text::kUnsafeName), ShownName(name).c_str()));
+    return kCompareSkipped;
+  }
 
   const std::string path = WithTrailingSeparator(folder) + name;
   const char* p = path.c_str();

@@ -47,8 +47,8 @@ std::int32_t WriteEntry(const engine::Directory& directory, const std::string& f
   const std::int32_t i = *index;
   const std::string& name = directory.names[i];
   if (IsUnsafeEntryName(name)) {
-    Report(callback, code::kUnsafeName, Text::kUnsafeName, name);
-    return -1;
+    Report(callback, code::kUnsafeName, Text::kUnsafeName, ShownName(name));
+    return kWriteSkipped;
   }
   const std::string path = WithTrailingSeparator(folder) + name;
   if (!MakeFolders(FolderPart(path), callback)) return -1;

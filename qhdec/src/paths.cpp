@@ -59,6 +59,16 @@ std::string FolderPart(std::string_view path) {
   return {};
 }
 
+std::string ShownName(std::string_view cp932Name) {
+  std::string shown(cp932Name);
+#if !defined(_WIN32)
+  const std::vector<bool> map = SeparatorMap(shown);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (map[i]) shown[i] = '/';
+#endif
+  return shown;
+}
+
 std::size_t RootLength(std::string_view path) {
   const std::vector<bool> map = SeparatorMap(path);
   if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')

@@ -30,8 +30,8 @@ TEST_F(OverwriteTest, AnswersDecideBetweenWritingComparingAndStopping) {
   } cases[] = {
       {{}, "y\n", 0, "new a", overwrite, true},
       {{"-y"}, "n\n", 0, "new a", overwrite + "All YES.\n", true},
-      // No, then yes: the files are compared (and found different), not written.
-      {{}, "n\ny\ny\ny\n", 0, "old", overwrite + compare, false},
+      // No, then yes: the files are compared (and found different: status 3), not written.
+      {{}, "n\ny\ny\ny\n", 3, "old", overwrite + compare, false},
       {{}, "n\nn\n", 2, "old",
        overwrite + compare + "Information(1029):\nProcess can not continue. Thus stopped. No file(s) made.\n", false},
       // Standard input has ended: nothing is written over unasked.
@@ -68,7 +68,7 @@ TEST_F(CompareTest, MatchingFilesEndWithTheMatchSummary) {
   const std::string body = Body(result);
   EXPECT_NE(body.find("comp name: " + folder_ + kSep + " (2 file: 11 byte)\n"), std::string::npos) << body;
   EXPECT_NE(body.find("comp 1/2: a.txt (5 byte)\n"), std::string::npos);
-  EXPECT_NE(body.find("comp 2/2: sub\\b.txt (6 byte)\n"), std::string::npos);
+  EXPECT_NE(body.find("comp 2/2: " + Shown("sub\\b.txt") + " (6 byte)\n"), std::string::npos);
   EXPECT_EQ(body.find("Question(407"), std::string::npos) << body;
   EXPECT_NE(body.find("Information(1033):\nComparison was done.\n Two files are entirely match. \n"
                       "(Processed in : T seconds, R byte/sec.)\n"),
@@ -103,12 +103,13 @@ TEST_F(CompareTest, DifferencesAreAskedAboutInOrder) {
     std::vector<std::string> questions;
     std::int32_t summary;  // 0: none
   } cases[] = {
-      {"one byte differs, go on", "new A", kTime, true, "n\ny\ny\n", 0, {differentBytes}, 1034},
+      // Differences found and gone past end with status 3; a stop is a failure (2).
+      {"one byte differs, go on", "new A", kTime, true, "n\ny\ny\n", 3, {differentBytes}, 1034},
       {"one byte differs, stop", "new A", kTime, true, "n\ny\nn\n", 2, {differentBytes}, 0},
-      {"one missing, go on", "new a", kTime, false, "n\ny\ny\n", 0, {missing}, 1034},
-      {"size first, then missing", "ab", kTime + 2, false, "n\ny\ny\ny\n", 0, {otherSize, missing}, 1034},
+      {"one missing, go on", "new a", kTime, false, "n\ny\ny\n", 3, {missing}, 1034},
+      {"size first, then missing", "ab", kTime + 2, false, "n\ny\ny\ny\n", 3, {otherSize, missing}, 1034},
       {"time one second off across an even boundary matches", "new a", kTime + 1, true, "n\ny\n", 0, {}, 1033},
-      {"time two seconds off", "new a", kTime + 2, true, "n\ny\ny\n", 0, {otherTime}, 1034},
+      {"time two seconds off", "new a", kTime + 2, true, "n\ny\ny\n", 3, {otherTime}, 1034},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -185,21 +186,23 @@ TEST_F(PasswordTest, GivenTypedWrongAndEmpty) {
 
 using UnsafeNameTest = E2eTest;
 
-TEST_F(UnsafeNameTest, NamesThatLeaveTheFolderAreNeverWritten) {
+TEST_F(UnsafeNameTest, NamesThatLeaveTheFolderAreSkippedAndTheRunGoesOn) {
   std::filesystem::create_directories(In("out"));
   for (const std::string name : {"..\\escaped.txt", "sub\\..\\..\\escaped.txt", "\\escaped.txt", "C:escaped.txt",
                                  "CON", "sub\\nul.txt", "a.txt:stream"}) {
     SCOPED_TRACE(name);
-    const std::string archive =
-        MakeArchive("bad.qh1", {MakeEntry("first.txt", "fine", kTime), MakeEntry(name, "evil", kTime)});
+    const std::string archive = MakeArchive(
+        "bad.qh1", {MakeEntry("first.txt", "fine", kTime), MakeEntry(name, "evil", kTime), MakeEntry("last.txt", "too", kTime)});
+    std::filesystem::remove(In("out/last.txt"));
     const ChildResult result = Qhdec({"-y", "-d" + In("out"), archive});
     EXPECT_EQ(result.exitCode, 2);
     const std::string body = Body(result);
-    EXPECT_NE(body.find("Message(2079):\nFile name(" + name +
-                        ") points outside the output folder or at a device.\nProcess can not continue. Thus stopped.\n"),
+    EXPECT_NE(body.find("Message(2079):\nFile name(" + Shown(name) +
+                        ") points outside the output folder, at a device or through a link.\nThis file is skipped.\n"),
               std::string::npos)
         << body;
     EXPECT_EQ(ReadBytes(In("out/first.txt")), "fine");
+    EXPECT_EQ(ReadBytes(In("out/last.txt")), "too");
     EXPECT_FALSE(Exists(In("escaped.txt")));
     EXPECT_FALSE(Exists("escaped.txt"));
     // Comparing refuses the name as well, instead of reading what it points at.

@@ -26,6 +26,10 @@ std::string FolderPart(std::string_view path);
 // or a leading separator. 0 for a relative path.
 std::size_t RootLength(std::string_view path);
 
+// A stored name as the console shows it: on POSIX with '/' between folders (a 0x5C
+// inside a double-byte character stays); on Windows unchanged.
+std::string ShownName(std::string_view cp932Name);
+
 // True when an entry name, joined to the output folder, could address anything other
 // than a file inside that folder: an absolute name (leading separator, drive and colon),
 // a ".." component (or one of dots only, which Windows may take for it), a component

@@ -40,6 +40,9 @@ bool JapaneseChosen();
 // Fixed texts that are the same in both languages.
 extern const char kBanner[];
 extern const char kUsageLine[];
+// What --help shows after the usage: the options beyond the classic ones, and the exit
+// statuses.
+extern const char kHelpMore[];
 
 // Message codes raised by the front end (those it shares with the engine are the
 // engine's: the texts of 2020, 2021, 2026, 2031 and 2032 are the same).
