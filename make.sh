@@ -2,7 +2,10 @@
 # The kit's one entry point. See README.md.
 #   ./make.sh demo      build host, pack a sample archive from the repository, list, test, extract it
 #   ./make.sh test      install what is missing, build all presets, run every test set
-#   ./make.sh package   the shipping 32-bit folder and zip; host install with PREFIX=...
+#   PREFIX=DIR ./make.sh install   build qhdec and qhpack for this system (a C++ compiler and
+#                       CMake suffice) and install them in DIR/bin, their man pages in
+#                       DIR/share/man/man1 (default DIR: /usr/local)
+#   ./make.sh package   the shipping 32-bit folder and zip (with PREFIX=DIR: also install)
 #   ./make.sh bench     speed, memory and size figures (host release build)
 #   ./make.sh fuzz [SECONDS]  run every fuzz target for SECONDS each (default 600)
 set -euo pipefail
@@ -110,15 +113,28 @@ cmd_package() {
   (cd "$ROOT/build/dist" && rm -f qhkit-win32.zip && python3 -m zipfile -c qhkit-win32.zip qhkit-win32)
   log "shipping folder: $dist"; ls -l "$dist"
   log "zip: $ROOT/build/dist/qhkit-win32.zip"
-  if [ -n "${PREFIX:-}" ]; then
-    build host
-    cmake --install "$ROOT/build/host" --prefix "$PREFIX" --component host
-    log "installed qhdec and qhpack under $PREFIX"
+  if [ -n "${PREFIX:-}" ]; then cmd_install; fi
+}
+
+# Only what the two programs need: no package installs, no Windows toolchain, no tests
+# (so no GoogleTest), and Ninja only when it is there.
+cmd_install() {
+  local prefix=${PREFIX:-/usr/local} dir="$ROOT/build/install" generator="Unix Makefiles"
+  command -v ninja >/dev/null && generator=Ninja
+  # A folder configured by the other generator cannot be reused.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=$generator" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
   fi
+  mkdir -p "$dir"
+  log "configure and build qhdec and qhpack ($generator, release, no tests)"
+  cmake -S "$ROOT" -B "$dir" -G "$generator" -DCMAKE_BUILD_TYPE=Release -DQH_BUILD_TESTS=OFF \
+    >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
+  cmake --build "$dir" -j "$JOBS" --target qhdec qhpack
+  cmake --install "$dir" --prefix "$prefix" --component programs --strip
+  log "installed $prefix/bin/qhdec, $prefix/bin/qhpack and their man pages in $prefix/share/man/man1"
 }
 
 cmd_bench() {
-  [ -x "$ROOT/bench/run.sh" ] || { echo "no benchmark yet"; return 1; }
   install_deps
   mkdir -p build
   build host-release
@@ -126,7 +142,6 @@ cmd_bench() {
 }
 
 cmd_fuzz() {
-  [ -x "$ROOT/fuzz/run.sh" ] || { echo "no fuzz targets yet"; return 1; }
   install_deps
   "$ROOT/fuzz/run.sh" "${1:-600}"
 }
@@ -134,8 +149,9 @@ cmd_fuzz() {
 case "${1:-}" in
   test) cmd_test ;;
   demo) cmd_demo ;;
+  install) cmd_install ;;
   package) cmd_package ;;
   bench) shift; cmd_bench "$@" ;;
   fuzz) shift; cmd_fuzz "$@" ;;
-  *) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 1 ;;
+  *) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 1 ;;
 esac

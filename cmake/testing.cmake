@@ -6,6 +6,8 @@
 if(NOT QH_BUILD_TESTS)
   function(qh_add_gtest)
   endfunction()
+  function(qh_add_win32_check)
+  endfunction()
   return()
 endif()
 
@@ -41,3 +43,18 @@ endfunction()
 # Static checks of the 32-bit deliverables (export tables, resources) run in the host
 # build against the win32 build folder, which make.sh builds before any test runs.
 set(QH_WIN32_BUILD_DIR ${CMAKE_SOURCE_DIR}/build/win32 CACHE PATH "win32 build folder for static checks")
+
+# qh_add_win32_check(NAME COMMAND [ARG...]) registers such a check. Every argument inside
+# QH_WIN32_BUILD_DIR names a file the check reads; when one is missing (no win32 build yet)
+# the test is reported as skipped rather than failed.
+function(qh_add_win32_check name)
+  set(needed)
+  foreach(arg IN LISTS ARGN)
+    string(FIND "${arg}" "${QH_WIN32_BUILD_DIR}/" at)
+    if(at EQUAL 0)
+      list(APPEND needed "${arg}")
+    endif()
+  endforeach()
+  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/win32-check.sh ${needed} -- ${ARGN})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+endfunction()

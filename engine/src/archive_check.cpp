@@ -62,7 +62,7 @@ std::int32_t DecodeAll(ArchiveExtractor& extractor, int opened, const SilentCall
 bool HasSelfExtractTrailer(const std::string& path) {
   ArchiveInputStream input(path);
   if (!input.isOpen()) return false;
-  std::uint8_t header[kHeaderSize];
+  std::uint8_t header[format::kHeaderSize];
   return HeaderThroughTrailer(input, header);
 }
 

@@ -10,12 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr std::uint8_t kPasswordFlag = 4;  // header byte 6
-
-}  // namespace
-
 ArchiveExtractor::ArchiveExtractor(ExtractCallback* callback, const char* outputFolder)
     : callback_(callback) {
   if (outputFolder != nullptr) SetOutputFolder(outputFolder);
@@ -60,13 +54,14 @@ int ArchiveExtractor::OpenInput(const std::string& displayName) {
     Report(false, code::kCannotOpen, platform::Format(EngineText(code::kCannotOpen), displayName.c_str()));
     return kFailed;
   }
-  std::uint8_t header[kHeaderSize];
+  std::uint8_t header[format::kHeaderSize];
   const int read = ReadHeader(displayName, header);
   if (read != kOk) return read;
   input_->StartStream();
 
-  if ((header[6] & kPasswordFlag) != 0) {
-    const int password = CheckPassword(header[7]);
+  const format::Header fields = format::ParseHeader(header);
+  if (fields.scrambled()) {
+    const int password = CheckPassword(fields.checkByte);
     if (password != kOk) return password;
   }
   return DecodeDirectory(displayName);
@@ -85,11 +80,12 @@ int ArchiveExtractor::ReadHeader(const std::string& displayName, std::uint8_t* h
     case HeaderSearch::kFound:
       break;
   }
-  const std::uint32_t total = BigEndian32(header + 8);
-  const std::uint32_t directory = BigEndian32(header + 12);
-  const auto count = static_cast<std::int32_t>(BigEndian32(header + 16));
-  const bool fits = total <= INT32_MAX && directory <= total &&
-                    (count <= 0 || static_cast<std::uint64_t>(count) * 9 <= directory);
+  const format::Header fields = format::ParseHeader(header);
+  const std::uint32_t total = fields.totalSize;
+  const std::uint32_t directory = fields.directorySize;
+  const auto count = static_cast<std::int32_t>(fields.entryCount);
+  const bool fits = total <= format::kMaxDecodedSize && directory <= total &&
+                    (count <= 0 || static_cast<std::uint64_t>(count) * format::kDirectoryMinBytesPerEntry <= directory);
   if (!fits) {
     Report(false, code::kInconsistent, platform::Format(EngineText(code::kInconsistent), displayName.c_str()));
     return kFailed;
@@ -111,7 +107,7 @@ int ArchiveExtractor::CheckPassword(std::uint8_t checkByte) {
     Report(true, code::kPasswordEmpty, EngineText(code::kPasswordEmpty));
     return kFailed;
   }
-  const PasswordKey derived = DerivePasswordKey(password, std::strlen(password));
+  const format::PasswordKey derived = format::DerivePasswordKey(password);
   input_->SetKey(derived.key);
   if (derived.checkByte != checkByte) {
     Report(true, code::kPasswordMismatch, EngineText(code::kPasswordMismatch));

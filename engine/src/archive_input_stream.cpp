@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/format.h"
 #include "platform/files.h"
 
 namespace engine {
@@ -73,8 +74,8 @@ std::size_t ArchiveInputStream::ReadRaw(std::uint8_t* buffer, std::size_t count)
 void ArchiveInputStream::StartStream() { streamPosition_ = 0; }
 
 void ArchiveInputStream::SetKey(std::uint32_t passwordKey) {
-  key_ = {static_cast<std::uint8_t>(passwordKey >> 24), static_cast<std::uint8_t>(passwordKey >> 16),
-          static_cast<std::uint8_t>(passwordKey >> 8), static_cast<std::uint8_t>(passwordKey)};
+  key_ = format::KeyBytes(passwordKey);
+  keyValue_ = passwordKey;
 }
 
 int ArchiveInputStream::Read(std::uint8_t* buffer, const std::int32_t* count) {
@@ -82,9 +83,7 @@ int ArchiveInputStream::Read(std::uint8_t* buffer, const std::int32_t* count) {
   const std::size_t got = ReadRaw(buffer, static_cast<std::size_t>(*count));
   if (got == 0) return 0;
   // Keyed by the position in the stream, so a short read never shifts the key.
-  if ((key_[0] | key_[1] | key_[2] | key_[3]) != 0) {
-    for (std::size_t i = 0; i < got; ++i) buffer[i] ^= key_[(streamPosition_ + i) & 3];
-  }
+  if (keyValue_ != 0) format::Scramble(keyValue_, buffer, got, streamPosition_);
   streamPosition_ += got;
   return static_cast<int>(got);
 }

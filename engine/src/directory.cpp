@@ -1,8 +1,9 @@
+#include <algorithm>
 #include <cstring>
 
 #include "engine/archive.h"
 #include "engine/double_byte_map.h"
-#include "header_locator.h"
+#include "engine/format.h"
 
 namespace engine {
 
@@ -30,10 +31,10 @@ std::unique_ptr<Directory> Directory::Parse(const std::uint8_t* block, std::size
     directory->names.push_back(std::move(name));
     position += length + 1;
 
-    const auto size = static_cast<std::int32_t>(BigEndian32(block + 4 * i));
+    const auto size = static_cast<std::int32_t>(format::BigEndian32(block + 4 * i));
     if (size < 0) return nullptr;
     directory->sizes[i] = size;
-    directory->times[i] = static_cast<std::int32_t>(BigEndian32(block + 4 * n + 4 * i));
+    directory->times[i] = static_cast<std::int32_t>(format::BigEndian32(block + 4 * n + 4 * i));
     if (size > directory->maxSize) directory->maxSize = size;
     total += size;
   }
@@ -44,18 +45,12 @@ std::unique_ptr<Directory> Directory::Parse(const std::uint8_t* block, std::size
 
 std::int32_t NextBatch(const Directory& directory, std::int32_t first, std::int32_t limit,
                        std::int32_t* bytes) {
-  std::int64_t sum = 0;
-  std::int32_t next = first < 0 ? 0 : first;
-  const std::int32_t start = next;
-  while (next < directory.count) {
-    const std::int64_t size = directory.sizes[static_cast<std::size_t>(next)];
-    // Every batch holds at least one entry, so a caller's loop always moves on.
-    if (sum + size > limit && next > start) break;
-    sum += size;
-    ++next;
-  }
+  std::uint64_t sum = 0;
+  const std::size_t next = format::NextBatch(
+      [&directory](std::size_t i) { return directory.sizes[i]; }, static_cast<std::size_t>(std::max(directory.count, 0)),
+      static_cast<std::size_t>(std::max(first, 0)), static_cast<std::uint64_t>(std::max(limit, 0)), &sum);
   *bytes = static_cast<std::int32_t>(sum);
-  return next;
+  return static_cast<std::int32_t>(next);
 }
 
 }  // namespace engine

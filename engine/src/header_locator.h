@@ -5,18 +5,9 @@
 #include <cstdint>
 
 #include "engine/archive_input_stream.h"
+#include "engine/format.h"
 
 namespace engine {
-
-inline constexpr int kHeaderSize = 20;
-inline constexpr int kTrailerSize = 4;
-
-inline std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
-bool HasMagic(const std::uint8_t* header);
 
 enum class HeaderSearch { kFound, kShortFile, kNotArchive };
 

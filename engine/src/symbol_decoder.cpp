@@ -9,12 +9,12 @@ SymbolDecoder::SymbolDecoder(InputStream& source) : reader_(source) {
   std::uint32_t tokenWeights[kTokenSymbols];
   std::uint32_t lengthWeights[kLengthSymbols];
   for (std::uint32_t& w : tokenWeights) {
-    w = reader_.Window() >> (32 - kLengthBits);
-    reader_.Consume(kLengthBits);
+    w = reader_.Window() >> (32 - format::kCodeLengthBits);
+    reader_.Consume(format::kCodeLengthBits);
   }
   for (std::uint32_t& w : lengthWeights) {
-    w = reader_.Window() >> (32 - kLengthBits);
-    reader_.Consume(kLengthBits);
+    w = reader_.Window() >> (32 - format::kCodeLengthBits);
+    reader_.Consume(format::kCodeLengthBits);
   }
   tokens_.Build(tokenWeights);
   lengths_.Build(lengthWeights);
@@ -113,8 +113,8 @@ std::uint32_t SymbolDecoder::DecodeLongLength() {
   const std::uint32_t found = FindLength(reader_.Window());
   reader_.Consume(static_cast<int>(found >> 16));
   if ((found & 0xFFFF) != kLengthEscape) return found & 0xFF;
-  const int width = static_cast<int>(reader_.Window() >> (32 - kLengthBits)) + 1;
-  const std::uint32_t window = reader_.Consume(kLengthBits);
+  const int width = static_cast<int>(reader_.Window() >> (32 - format::kEscapeWidthBits)) + 1;
+  const std::uint32_t window = reader_.Consume(format::kEscapeWidthBits);
   const std::uint32_t value = width == 32 ? window : window >> (32 - width);
   reader_.Consume(width);
   return value;

@@ -5,6 +5,7 @@
 #include "archive_builder.h"
 #include "engine/archive.h"
 #include "engine/archive_check.h"
+#include "engine/format.h"
 #include "engine/language.h"
 #include "engine/messages.h"
 #include "temp_files.h"
@@ -164,7 +165,7 @@ std::vector<PasswordCase> PasswordCases() {
 
 TEST(Password, KeyAndCheckByteDerivation) {
   for (const PasswordCase& c : PasswordCases()) {
-    const engine::PasswordKey k = engine::DerivePasswordKey(c.password.data(), c.password.size());
+    const engine::format::PasswordKey k = engine::format::DerivePasswordKey(c.password);
     EXPECT_EQ(k.key, c.key) << c.name;
     EXPECT_EQ(k.checkByte, c.check) << c.name;
   }

@@ -60,8 +60,8 @@ else()
   # resource.
   find_package(Python3 COMPONENTS Interpreter)
   if(Python3_Interpreter_FOUND)
-    add_test(NAME pakko_win32_static_check
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_win32_dll.py
+    qh_add_win32_check(pakko_win32_static_check
+      ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_win32_dll.py
               ${QH_WIN32_BUILD_DIR}/pakko/Pakko.dll ${CMAKE_CURRENT_SOURCE_DIR}/dll/exports.txt)
   endif()
 endif()

@@ -1,7 +1,7 @@
 // One qh1 archive: its header, password test, decoder and decoded directory.
 //
-// Layout: a 20-byte header ("qh01", flags, check byte, total size, directory size,
-// entry count; big-endian), then one bit stream holding the code tables, the directory
+// Layout (the details in engine/format.h): a 20-byte header ("qh01", flags, check byte,
+// total size, directory size, entry count; big-endian), then one bit stream holding the code tables, the directory
 // block and the data blocks. The archive may also sit at the end of another file,
 // followed by a 4-byte big-endian trailer that gives its length.
 //
@@ -40,18 +40,11 @@ class Directory {
   ExtractCallback* callback = nullptr;  // not owned
 };
 
-// The batch that starts at entry `first`: entries are added in order while their sizes
-// add up to at most `limit` (the directory's maxSize); entries of size 0 always join.
-// Returns the entry after the batch and stores the batch's byte count in *bytes.
+// format::NextBatch over the directory's entries: the batch that starts at entry `first`
+// and may hold up to `limit` bytes (the directory's maxSize). Returns the entry after the
+// batch and stores the batch's byte count in *bytes.
 std::int32_t NextBatch(const Directory& directory, std::int32_t first, std::int32_t limit,
                        std::int32_t* bytes);
-
-// Password derivation: the scrambling key and the check byte stored in the header.
-struct PasswordKey {
-  std::uint32_t key;
-  std::uint8_t checkByte;
-};
-PasswordKey DerivePasswordKey(const char* password, std::size_t length);
 
 class ArchiveExtractor {
  public:

@@ -46,6 +46,7 @@ class ArchiveInputStream : public InputStream {
   std::size_t memorySize_ = 0;
   std::size_t memoryPosition_ = 0;
   std::array<std::uint8_t, 4> key_{};
+  std::uint32_t keyValue_ = 0;
   std::uint64_t streamPosition_ = 0;
 };
 

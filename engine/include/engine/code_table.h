@@ -12,10 +12,6 @@ namespace engine {
 
 class CodeTable {
  public:
-  // An incomplete length set of N symbols can give codes of up to N - 1 bits; such codes
-  // keep their first 32 bits in `codes`.
-  static constexpr int kMaxCodeLength = 767;
-
   explicit CodeTable(int symbolCount);
 
   // Turns one transmitted length (weight) per symbol into codes: the nodes, sorted by
@@ -26,7 +22,9 @@ class CodeTable {
 
   int symbolCount() const { return static_cast<int>(codes.size()); }
 
-  // Per symbol: the code left-aligned (first bit at bit 31) and its length in bits.
+  // Per symbol: the code left-aligned (first bit at bit 31) and its length in bits. An
+  // incomplete length set of N symbols can give codes of up to N - 1 bits; such codes
+  // keep their first 32 bits in `codes`.
   std::vector<std::uint32_t> codes;
   std::vector<std::uint16_t> lengths;
 };

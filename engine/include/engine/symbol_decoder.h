@@ -7,18 +7,16 @@
 
 #include "engine/bit_reader.h"
 #include "engine/code_table.h"
+#include "engine/format.h"
 #include "engine/input_stream.h"
 
 namespace engine {
 
 class SymbolDecoder {
  public:
-  static constexpr int kTokenSymbols = 768;  // 256 new-match slots, 256 repeat slots, 256 bytes
-  static constexpr int kLengthSymbols = 128;  // 127 direct lengths and the escape
-  static constexpr int kLengthEscape = 127;
-  static constexpr int kLengthBits = 5;
-  // Bytes of transmitted lengths at the start of the stream: (768 + 128) * 5 bits.
-  static constexpr int kTableBytes = (kTokenSymbols + kLengthSymbols) * kLengthBits / 8;
+  static constexpr int kTokenSymbols = format::kTokenSymbols;
+  static constexpr int kLengthSymbols = format::kLengthSymbols;
+  static constexpr int kLengthEscape = format::kLengthEscape;
   static constexpr int kLookupBits = 12;
 
   // Reads both tables of lengths from the stream and builds the decoding tables. The
