@@ -15,10 +15,7 @@
 #include "qhdec/paths.h"
 #include "qhdec/run.h"
 #include "qhdec/texts.h"
-
-#ifndef QHKIT_VERSION
-#error "QHKIT_VERSION comes from the top-level project() version"
-#endif
+#include "qhkit/version.h"
 
 namespace qhdec {
 namespace {
