@@ -14,9 +14,18 @@ struct ChildResult {
   std::string err;  // standard error
 };
 
+// Where the child's standard output goes. Windows runs know files only.
+enum class Output {
+  kFile,      // a file, read afterwards
+  kPipe,      // a pipe that the test reads as the child writes
+  kTerminal,  // a pseudo-terminal (POSIX), which also is the child's input and error
+              // output; no echo, and line feeds reach the test unchanged
+};
+
 // `program` is a native path; `arguments` are CP932 texts (converted for the system).
-// `input` is written to `scratchFolder`/stdin.txt and given as standard input.
+// `input` is written to `scratchFolder`/stdin.txt and given as standard input (typed on
+// the terminal with Output::kTerminal).
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments, const std::string& input,
-                     const std::string& scratchFolder);
+                     const std::string& scratchFolder, Output output = Output::kFile);
 
 }  // namespace qhdec::testing

@@ -152,12 +152,13 @@ class E2eTest : public ::testing::Test {
   }
   std::string ArchiveSize() const { return FormatGrouped(static_cast<std::int32_t>(archive_.size())); }
 
-  // The progress figure that a chunk starting at `position` shows (none in plain output).
-  std::string ProgressAt(std::int64_t position) const {
-    if (kPlainOutput) return "";
+  // The progress figure that a chunk starting at `position` shows on a terminal.
+  std::string TerminalProgressAt(std::int64_t position) const {
     const auto permille = static_cast<std::int32_t>(static_cast<double>(position) / TotalSize() * 1000.0 + 0.5);
     return platform::Format(" %3d.%1d%%\r", permille / 10, permille % 10);
   }
+  // The same as the output carries it (none in plain output).
+  std::string ProgressAt(std::int64_t position) const { return kPlainOutput ? "" : TerminalProgressAt(position); }
 
   ChildResult Qhdec(const std::vector<std::string>& arguments, const std::string& input = "") {
     ChildResult result = RunChild(QhdecProgram(), arguments, input, folder_);
