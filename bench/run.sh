@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Speed, memory and size figures of qhdec and qhpack against gzip, zstd and xz, on a
 # corpus gathered from files of this machine. Prints figures only; it checks nothing.
-#   bench/run.sh [BUILD_DIR]     (BUILD_DIR: a host-release build, default build/host-release)
+#   bench/run.sh [BUILD_DIR] [hostile]   (BUILD_DIR: a host-release build, default
+#   build/host-release; with `hostile`, only the hostile-input table of bench/hostile.sh)
 # Environment: BENCH_RUNS (timed runs per case, default 5), BENCH_TEXT_MB (50),
 # BENCH_BIN_MB (20), BENCH_SMALL_COUNT (10000), BENCH_SMALL_SIZE (bytes each, 1024).
 # The corpus and the packed files stay in build/bench-corpus for later runs.
@@ -20,6 +21,7 @@ QHDEC=$BUILD/qhdec/qhdec
 if [ ! -x "$QHPACK" ] || [ ! -x "$QHDEC" ]; then
   (cd "$ROOT" && cmake --preset host-release -B "$BUILD" >/dev/null && cmake --build "$BUILD" --target qhpack qhdec -j 2)
 fi
+if [ "${2:-}" = hostile ]; then exec "$ROOT/bench/hostile.sh" "$BUILD"; fi
 for tool in gzip zstd xz valgrind /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing"; exit 1; }
 done
@@ -190,5 +192,9 @@ for c in text bin; do
   awk -v c="sample-$c" -v n="$n" -v q="$q" -v g="$g" -v z="$z" \
     'BEGIN { printf "%-12s %10d %14d %14d %14d %8.1f %8.1f %8.1f\n", c, n, q, g, z, q / n, g / n, z / n }'
 done
+
+# ---------------------------------------------------------------- hostile inputs
+"$ROOT/bench/hostile.sh" "$BUILD"
+
 echo
 echo "bench: done ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -1,9 +1,7 @@
 #include "engine/archive_check.h"
 
-#include <memory>
-#include <new>
-
 #include "engine/archive.h"
+#include "engine/archive_walk.h"
 #include "engine/messages.h"
 #include "header_locator.h"
 
@@ -39,22 +37,17 @@ class SilentCallback : public ExtractCallback {
   std::int32_t firstCode_ = 0;
 };
 
+// Takes every entry and looks at none.
+class DiscardingSink : public WalkSink {
+ public:
+  std::int32_t Entry(std::int32_t, const std::uint8_t*, std::int32_t) override { return 0; }
+};
+
 std::int32_t DecodeAll(ArchiveExtractor& extractor, int opened, const SilentCallback& callback) {
   if (opened != 0) return callback.firstCode() != 0 ? callback.firstCode() : -1;
-  const Directory& directory = *extractor.directory();
-  BlockDecoder& decoder = *extractor.decoder();
-  std::unique_ptr<std::uint8_t[]> buffer(
-      new (std::nothrow) std::uint8_t[static_cast<std::size_t>(directory.maxSize) + 1]);
-  if (!buffer) return code::kNoMemory;
-  std::int32_t next = 0;
-  while (next < directory.count) {
-    std::int32_t bytes = 0;
-    next = NextBatch(directory, next, directory.maxSize, &bytes);
-    decoder.SetOutput(buffer.get(), bytes);
-    const int result = decoder.DecodeUpTo(bytes);
-    if (result != BlockDecoder::kOk) return DecodeFailureCode(result);
-  }
-  return 0;
+  DiscardingSink sink;
+  const WalkResult walked = WalkArchive(extractor, sink, 0);
+  return walked.status == WalkStatus::kDone ? 0 : walked.failureCode;
 }
 
 }  // namespace

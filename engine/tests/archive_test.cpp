@@ -5,6 +5,7 @@
 #include "archive_builder.h"
 #include "engine/archive.h"
 #include "engine/archive_check.h"
+#include "engine/archive_walk.h"
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/messages.h"
@@ -25,28 +26,23 @@ int OpenImage(engine::ArchiveExtractor& extractor, const std::vector<std::uint8_
   return extractor.OpenMemory(image.data(), image.size(), "mem.qh1");
 }
 
+// Keeps every entry's contents.
+class CollectingSink : public engine::WalkSink {
+ public:
+  std::int32_t Entry(std::int32_t index, const std::uint8_t* data, std::int32_t size) override {
+    EXPECT_EQ(index, static_cast<std::int32_t>(contents.size()));
+    contents.emplace_back(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+    return 0;
+  }
+  std::vector<std::string> contents;
+};
+
 // Decodes every data block of an open archive and returns the entries' contents.
 std::vector<std::string> DecodeEntries(engine::ArchiveExtractor& extractor, int* failure) {
-  const engine::Directory& d = *extractor.directory();
-  std::vector<std::string> contents;
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(d.maxSize) + 1);
-  *failure = 0;
-  std::int32_t next = 0;
-  while (next < d.count) {
-    std::int32_t bytes = 0;
-    const std::int32_t first = next;
-    next = engine::NextBatch(d, next, d.maxSize, &bytes);
-    extractor.decoder()->SetOutput(buffer.data(), bytes);
-    *failure = extractor.decoder()->DecodeUpTo(bytes);
-    if (*failure != 0) return contents;
-    std::size_t offset = 0;
-    for (std::int32_t e = first; e < next; ++e) {
-      const auto size = static_cast<std::size_t>(d.sizes[e]);
-      contents.emplace_back(reinterpret_cast<const char*>(buffer.data()) + offset, size);
-      offset += size;
-    }
-  }
-  return contents;
+  CollectingSink sink;
+  const engine::WalkResult walked = engine::WalkArchive(extractor, sink, 0);
+  *failure = walked.failureCode;
+  return sink.contents;
 }
 
 TEST(ArchiveOpen, ReadsHeaderAndDirectoryAndStandsAtTheFirstDataBlock) {
