@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/archive_walk.h"
 #include "engine/messages.h"
 #include "platform/files.h"
-#include "platform/memory.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "qhdec/comparison.h"
@@ -104,7 +104,7 @@ std::int32_t ShowFolderLine(engine::ArchiveExtractor& extractor, Action action) 
 // What the walk hands each decoded entry to: writes, compares or tests it, and shows
 // progress. A non-zero result of either operation stops the walk; `result` then says
 // what the run returns.
-class EntrySink {
+class EntrySink final : public engine::WalkSink {
  public:
   EntrySink(engine::ArchiveExtractor& extractor, Action action, const NameFilter& filter, const Stopwatch& stopwatch)
       : extractor_(extractor),
@@ -115,7 +115,7 @@ class EntrySink {
         filter_(filter),
         stopwatch_(stopwatch) {}
 
-  std::int32_t Progress(std::int64_t done, std::int64_t /*total*/) {
+  std::int32_t Progress(std::int64_t done, std::int64_t /*total*/) override {
     // The share of the whole stream, the directory included, as the figure always was.
     std::int32_t permille =
         static_cast<std::int32_t>(static_cast<double>(done) / extractor_.totalSize() * 1000.0 + 0.5);
@@ -124,7 +124,7 @@ class EntrySink {
     return 0;
   }
 
-  std::int32_t Entry(std::int32_t index, const std::uint8_t* data, std::int32_t size) {
+  std::int32_t Entry(std::int32_t index, const std::uint8_t* data, std::int32_t size) override {
     if (!filter_.Takes(directory_.names[index])) return 0;
     const std::int32_t count = directory_.count;
     if (action_ == Action::kExtractAll) {
@@ -168,46 +168,6 @@ class EntrySink {
   const Stopwatch& stopwatch_;
 };
 
-enum class WalkStatus { kDone, kStopped, kFailed };
-struct WalkResult {
-  WalkStatus status;
-  std::int32_t failureCode;
-};
-
-// Decodes every data block in order, in chunks of `progressStep` bytes, into one buffer
-// as large as the largest entry, and hands each entry to the sink.
-WalkResult WalkArchive(engine::ArchiveExtractor& extractor, EntrySink& sink, std::int32_t progressStep) {
-  const engine::Directory& directory = *extractor.directory();
-  engine::BlockDecoder& decoder = *extractor.decoder();
-  const std::int32_t bufferSize = std::max(directory.maxSize, 0);
-  const platform::LargeBuffer buffer(static_cast<std::size_t>(bufferSize));
-  if (buffer.data() == nullptr) return {WalkStatus::kFailed, engine::code::kNoMemory};
-  const std::int64_t total = extractor.dataSize();
-  std::int64_t done = 0;
-  std::int32_t next = 0;
-  while (next < directory.count) {
-    const std::int32_t first = next;
-    std::int32_t batchSize = 0;
-    next = engine::NextBatch(directory, first, bufferSize, &batchSize);
-    // A batch always takes at least one entry; anything else is damage.
-    if (next <= first) return {WalkStatus::kFailed, engine::code::kBadReference};
-    decoder.SetOutput(buffer.data(), batchSize);
-    for (std::int64_t k = 0; k * progressStep < batchSize; ++k) {
-      if (sink.Progress(done + k * progressStep, total) != 0) return {WalkStatus::kStopped, 0};
-      const int decoded = decoder.DecodeUpTo((k + 1) * progressStep);
-      if (decoded != 0) return {WalkStatus::kFailed, engine::DecodeFailureCode(decoded)};
-    }
-    done += batchSize;
-    std::int64_t offset = 0;
-    for (std::int32_t e = first; e < next; ++e) {
-      const std::int32_t size = directory.sizes[e];
-      if (sink.Entry(e, buffer.data() + offset, size) != 0) return {WalkStatus::kStopped, 0};
-      offset += size;
-    }
-  }
-  return {WalkStatus::kDone, 0};
-}
-
 // The closing notice: time taken and bytes per second.
 void ShowSummary(engine::ArchiveExtractor& extractor, Action action, bool differed, const Stopwatch& stopwatch) {
   const std::uint32_t elapsedMs = stopwatch.Milliseconds();
@@ -244,11 +204,11 @@ std::int32_t Run(engine::ArchiveExtractor& extractor, const std::string& archive
 
   EntrySink sink(extractor, action, filter, stopwatch);
   const std::int32_t step = std::max(extractor.totalSize() / 100, kMinimumStep);
-  const WalkResult walked = WalkArchive(extractor, sink, step);
+  const engine::WalkResult walked = engine::WalkArchive(extractor, sink, step);
   if (report != nullptr) *report = sink.report;
   engine::ExtractCallback& callback = *extractor.callback();
-  if (walked.status == WalkStatus::kStopped) return sink.result;
-  if (walked.status == WalkStatus::kFailed) {
+  if (walked.status == engine::WalkStatus::kStopped) return sink.result;
+  if (walked.status == engine::WalkStatus::kFailed) {
     if (walked.failureCode == engine::code::kNoMemory)
       return Say(callback, false, walked.failureCode,
                  platform::Format(engine::EngineText(walked.failureCode),
