@@ -211,4 +211,75 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   return result;
 }
 
+#if !defined(_WIN32)
+TerminalSession::~TerminalSession() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    WaitFor(pid_);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+bool TerminalSession::Start(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> native{program};
+  for (const std::string& argument : arguments) native.push_back(argument);
+  std::vector<char*> argv;
+  for (std::string& argument : native) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, nullptr) != 0) return false;
+  termios mode{};
+  tcgetattr(slave, &mode);
+  mode.c_lflag |= ECHO | ICANON | ISIG;
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  tcsetattr(slave, TCSANOW, &mode);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(master_);
+    login_tty(slave);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(slave);
+  pid_ = pid;
+  return pid > 0;
+}
+
+bool TerminalSession::ReadUntil(const std::string& text, int milliseconds) {
+  char buffer[4096];
+  for (int waited = 0; shown_.find(text) == std::string::npos;) {
+    if (waited >= milliseconds) return false;
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) {
+      waited += 50;
+      continue;
+    }
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return shown_.find(text) != std::string::npos;
+    shown_.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void TerminalSession::Type(const std::string& bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
+
+int TerminalSession::Wait() {
+  ReadUntil(std::string(1, '\0'), 10000);  // drain until the child has closed the terminal
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  kill(pid_, SIGKILL);  // still running after ten seconds: it hangs
+  const int code = WaitFor(pid_);
+  pid_ = -1;
+  return code;
+}
+
+bool TerminalSession::EchoOn() const {
+  termios mode{};
+  return tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
+}
+#endif
+
 }  // namespace qhdec::testing

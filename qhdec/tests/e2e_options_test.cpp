@@ -42,7 +42,9 @@ TEST_F(OptionTableTest, CommandLinesWithTheirOutputAndStatus) {
   const std::string listB = "2/3 2009/02/13 23:31:31       12 " + Shown("dir\\b.txt") + "\n";
   const std::string listC = "3/3 2001/09/09  1:46:40        3 " + Shown("docs\\c.md") + "\n";
   const std::string help = std::string(kUsageLine) + "\n";
-  const std::string jsonHead = "{\"archives\":[{\"path\":\"" + archive + "\",\"entries\":3,\"size\":20,\"files\":[";
+  std::string jsonPath;  // the path as a JSON string: a Windows separator is escaped
+  for (const char c : archive) jsonPath += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  const std::string jsonHead = "{\"archives\":[{\"path\":\"" + jsonPath + "\",\"entries\":3,\"size\":20,\"files\":[";
   const std::string jsonA = "{\"name\":\"a.txt\",\"size\":5,\"time\":1000000000,\"time_utc\":\"2001-09-09T01:46:40Z\"}";
   const std::string jsonB =
       "{\"name\":\"dir/b.txt\",\"size\":12,\"time\":1234567891,\"time_utc\":\"2009-02-13T23:31:31Z\"}";
