@@ -45,8 +45,11 @@ class DiscardingSink : public WalkSink {
 
 std::int32_t DecodeAll(ArchiveExtractor& extractor, int opened, const SilentCallback& callback) {
   if (opened != 0) return callback.firstCode() != 0 ? callback.firstCode() : -1;
+  // In pieces: a block whose stream has ended stops at the first piece that used filler,
+  // not after decoding filler to the size its entries promise.
+  constexpr std::int32_t kPiece = 1 << 20;
   DiscardingSink sink;
-  const WalkResult walked = WalkArchive(extractor, sink, 0);
+  const WalkResult walked = WalkArchive(extractor, sink, kPiece);
   return walked.status == WalkStatus::kDone ? 0 : walked.failureCode;
 }
 

@@ -1,4 +1,4 @@
-#include <climits>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -32,15 +32,29 @@ void ArchiveExtractor::Report(bool notice, std::int32_t code, const std::string&
 
 int ArchiveExtractor::Open(const std::string& archivePath) {
   decoder_.reset();
-  input_ = std::make_unique<ArchiveInputStream>(archivePath);
-  return OpenInput(archivePath);
+  input_.reset(new (std::nothrow) ArchiveInputStream(archivePath));
+  return OpenChecked(archivePath);
 }
 
 int ArchiveExtractor::OpenMemory(const std::uint8_t* data, std::size_t size,
                                  const std::string& displayName) {
   decoder_.reset();
-  input_ = std::make_unique<ArchiveInputStream>(data, size);
-  return OpenInput(displayName);
+  input_.reset(new (std::nothrow) ArchiveInputStream(data, size));
+  return OpenChecked(displayName);
+}
+
+// No allocation failure leaves the engine as an exception: whatever could not be had
+// ends the open with 2026.
+int ArchiveExtractor::OpenChecked(const std::string& displayName) {
+  try {
+    if (input_) return OpenInput(displayName);
+  } catch (const std::bad_alloc&) {
+  }
+  decoder_.reset();
+  directory_.reset();
+  directoryView_ = nullptr;
+  Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), Grouped(directorySize_).c_str()));
+  return kFailed;
 }
 
 int ArchiveExtractor::OpenInput(const std::string& displayName) {
@@ -116,33 +130,77 @@ int ArchiveExtractor::CheckPassword(std::uint8_t checkByte) {
   return kOk;
 }
 
+// The directory block grows with what decoding really produces, a piece at a time.
+//
+// The rest of the stream bounds the block no better than the header does: one code can
+// produce the whole block. A new match's length is escaped with up to 32 bits (2^32 + 1
+// bytes, about 40 bits of stream), and a repeat match reuses a recorded length for the
+// cost of its symbol alone (1 bit at best), so a few hundred bytes of stream can truly
+// decode to the 2^31 - 1 bytes a header may state. What can be bounded is the work done
+// on nothing: once the stream has ended, the reader supplies filler, and the first piece
+// that used a filler bit ends the decoding before the buffer grows again. A header that
+// promises more than the stream holds then costs one piece and the buffer reached so far.
 int ArchiveExtractor::DecodeDirectory(const std::string& displayName) {
-  // At least one byte, so that an empty directory is no allocation failure.
-  directoryData_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(directorySize_) + 1]);
-  if (!directoryData_) {
-    Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), Grouped(directorySize_).c_str()));
-    return kFailed;
-  }
-  decoder_ = std::make_unique<BlockDecoder>(*input_);
-  if (!decoder_->ready()) {
+  constexpr std::int32_t kPiece = 1 << 20;
+  decoder_.reset(new (std::nothrow) BlockDecoder(*input_));
+  if (!decoder_ || !decoder_->ready()) {
+    decoder_.reset();
     constexpr std::int32_t kHistoryBytes = BlockDecoder::kContexts * BlockDecoder::kSlotsPerContext * 8;
     Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), Grouped(kHistoryBytes).c_str()));
     return kFailed;
   }
-  decoder_->SetOutput(directoryData_.get(), directorySize_);
-  const int result = decoder_->DecodeUpTo(directorySize_);
-  if (result != BlockDecoder::kOk) {
+  // At least one byte, so that an empty directory is no allocation failure.
+  directoryData_.reset();
+  directoryCapacity_ = 0;
+  if (GrowDirectoryBlock(std::min(directorySize_, kPiece)) != kOk) return kFailed;
+  decoder_->SetOutput(directoryData_.get(), directorySize_, directoryCapacity_);
+  while (decoder_->produced() < directorySize_) {
+    const std::int64_t target = std::min<std::int64_t>(std::int64_t{decoder_->produced()} + kPiece, directorySize_);
+    // Room for the next piece ahead of time; a token that runs beyond it asks for more.
+    if (target > directoryCapacity_ && GrowDirectoryBlock(target) != kOk) return kFailed;
+    const int result = decoder_->DecodeUpTo(target);
+    if (result == BlockDecoder::kOk) continue;
+    if (result == BlockDecoder::kNeedRoom) {
+      if (GrowDirectoryBlock(std::int64_t{directoryCapacity_} + 1) != kOk) return kFailed;
+      continue;
+    }
     const std::int32_t failure = DecodeFailureCode(result);
     Report(false, failure, EngineText(failure));
     return kFailed;
   }
+  std::int32_t failure = 0;
   directory_ = Directory::Parse(directoryData_.get(), static_cast<std::size_t>(directorySize_), entryCount_,
-                                dataSize_, callback_);
+                                dataSize_, callback_, &failure);
   if (!directory_) {
-    Report(false, code::kInconsistent, platform::Format(EngineText(code::kInconsistent), displayName.c_str()));
+    if (failure == code::kNoMemory) {
+      // Below 2^31: the header check allows at most one entry per 9 directory bytes.
+      const auto table = static_cast<std::int32_t>((std::int64_t{entryCount_} + 1) * 4);
+      Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), Grouped(table).c_str()));
+    } else {
+      Report(false, code::kInconsistent, platform::Format(EngineText(code::kInconsistent), displayName.c_str()));
+    }
     return kFailed;
   }
   directoryView_ = directory_.get();
+  return kOk;
+}
+
+// Makes the directory block hold at least `wanted` bytes (at most directorySize_): at
+// least doubled, so that the copies cost no more than the block. Hands the decoder the
+// moved block. Reports 2026 with the whole directory size when it cannot be had.
+int ArchiveExtractor::GrowDirectoryBlock(std::int64_t wanted) {
+  const std::int64_t grown = std::max<std::int64_t>(wanted, std::int64_t{directoryCapacity_} * 2);
+  const auto capacity = static_cast<std::int32_t>(std::min<std::int64_t>(grown, directorySize_));
+  // One byte more than the capacity, so that an empty block is still an allocation.
+  void* moved = ReallocateBytes(directoryData_.get(), static_cast<std::size_t>(capacity) + 1);
+  if (moved == nullptr) {
+    Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), Grouped(directorySize_).c_str()));
+    return kFailed;
+  }
+  directoryData_.release();
+  directoryData_.reset(static_cast<std::uint8_t*>(moved));
+  directoryCapacity_ = capacity;
+  if (decoder_) decoder_->GrowOutput(directoryData_.get(), capacity);
   return kOk;
 }
 

@@ -1,17 +1,22 @@
 #include "engine/archive_walk.h"
 
 #include <algorithm>
+#include <new>
 
+#include "engine/allocation.h"
 #include "engine/messages.h"
 #include "platform/memory.h"
 
 namespace engine {
 
-WalkResult WalkArchive(ArchiveExtractor& extractor, WalkSink& sink, std::int32_t progressStep) {
+namespace {
+
+WalkResult Walk(ArchiveExtractor& extractor, WalkSink& sink, std::int32_t progressStep) {
   const Directory* directory = extractor.directory();
   BlockDecoder* decoder = extractor.decoder();
   if (directory == nullptr || decoder == nullptr) return {WalkStatus::kFailed, code::kBadReference};
   const std::int32_t bufferSize = std::max(directory->maxSize, 0);
+  if (!WithinAllocationLimit(static_cast<std::size_t>(bufferSize))) return {WalkStatus::kFailed, code::kNoMemory};
   const platform::LargeBuffer buffer(static_cast<std::size_t>(bufferSize));
   if (buffer.data() == nullptr) return {WalkStatus::kFailed, code::kNoMemory};
 
@@ -40,6 +45,17 @@ WalkResult WalkArchive(ArchiveExtractor& extractor, WalkSink& sink, std::int32_t
     }
   }
   return {WalkStatus::kDone, 0};
+}
+
+}  // namespace
+
+// No allocation failure leaves the engine as an exception, also none of a sink's.
+WalkResult WalkArchive(ArchiveExtractor& extractor, WalkSink& sink, std::int32_t progressStep) {
+  try {
+    return Walk(extractor, sink, progressStep);
+  } catch (const std::bad_alloc&) {
+    return {WalkStatus::kFailed, code::kNoMemory};
+  }
 }
 
 }  // namespace engine

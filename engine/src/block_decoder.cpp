@@ -55,17 +55,27 @@ BlockDecoder::BlockDecoder(InputStream& source)
 
 BlockDecoder::~BlockDecoder() = default;
 
-void BlockDecoder::SetOutput(std::uint8_t* buffer, std::int32_t size) {
+void BlockDecoder::SetOutput(std::uint8_t* buffer, std::int32_t size) { SetOutput(buffer, size, size); }
+
+void BlockDecoder::SetOutput(std::uint8_t* buffer, std::int32_t size, std::int32_t capacity) {
   if (slots_ && produced_ > 0) EmptyUsedSlots();
   output_ = buffer;
   blockSize_ = std::max<std::int32_t>(size, 0);
+  capacity_ = std::clamp<std::int32_t>(capacity, 0, blockSize_);
   produced_ = 0;
+  pendingLength_ = 0;
   std::memset(records_, 0, sizeof records_);
 }
 
+void BlockDecoder::GrowOutput(std::uint8_t* buffer, std::int32_t capacity) {
+  output_ = buffer;
+  capacity_ = std::clamp<std::int32_t>(capacity, capacity_, blockSize_);
+}
+
 void BlockDecoder::EmptyUsedSlots() {
-  // A block of at most 65536 bytes has fewer tokens, so no count has wrapped.
-  const bool exact = produced_ <= 65536;
+  // A block of at most 65536 bytes has fewer tokens, so no count has wrapped. (A match
+  // waiting for room is recorded but not yet counted in produced_.)
+  const bool exact = produced_ + (pendingLength_ > 0 ? 1 : 0) <= 65536;
   // A small block records under few contexts: four counts at a time are passed over
   // while they are all 0.
   static_assert(kContexts % 4 == 0, "contexts go in fours");
@@ -107,14 +117,21 @@ std::int32_t BlockDecoder::SlotLength(int s) const {
 int BlockDecoder::DecodeUpTo(std::int64_t end) {
   if (!slots_) return kBadReference;
   const std::int64_t limit = std::min<std::int64_t>(end, blockSize_);
-  if (produced_ >= limit) return symbols_.codeError() || symbols_.reader().overran() ? kBadReference : kOk;
-  if (produced_ == 0 && !DecodeFirstToken()) return failure_;
+  if (produced_ >= limit) return Settle(kOk);
+  if (pendingLength_ > 0 && !FinishPendingMatch()) return Settle(kNeedRoom);
+  if (produced_ >= limit) return Settle(kOk);
+  if (produced_ == 0) {
+    if (capacity_ < 1) return kNeedRoom;
+    if (!DecodeFirstToken()) return failure_;
+  }
   BitReader& reader = symbols_.reader();
   BitReader::Cursor bits = reader.Take();
   std::uint8_t* const out = output_;
   std::uint8_t* op = out + produced_;               // the next byte to produce
-  std::uint8_t* const stop = out + std::max<std::int64_t>(limit, produced_);
-  const std::int64_t size = blockSize_;
+  std::uint8_t* const stop = out + std::max<std::int64_t>(std::min<std::int64_t>(limit, capacity_), produced_);
+  // Bytes may be written up to the capacity; for a block given its whole buffer that is
+  // the block's end.
+  const std::int64_t size = capacity_;
   int result = kOk;
   Slot* const slots = slots_.get();
   while (op < stop) {
@@ -149,9 +166,20 @@ int BlockDecoder::DecodeUpTo(std::int64_t end) {
       // empty slot at its ring position, and both entries stay.)
       if (context[ring].source != 0) used = context[ring];
     }
-    // The length check comes first, on the true sum.
+    // The length check comes first, on the true sum. Past the capacity but within the
+    // block, a match on a filled slot waits for room: recorded now, copied later.
     if (begin + length > size) [[unlikely]] {
-      result = kPastEnd;
+      if (begin + length > blockSize_) {
+        result = kPastEnd;
+      } else if (source == 0) {
+        result = kBadReference;
+      } else {
+        result = kNeedRoom;
+        pendingSource_ = source;
+        pendingLength_ = static_cast<std::int32_t>(length);
+        context[ring] = Slot{begin, pendingLength_};
+        records_[c] = static_cast<std::uint16_t>(records + 1);
+      }
       break;
     }
     if (source == 0) [[unlikely]] {
@@ -169,10 +197,19 @@ int BlockDecoder::DecodeUpTo(std::int64_t end) {
   reader.Fill(bits);
   reader.Put(bits);
   produced_ = static_cast<std::int32_t>(op - out);
-  if (result != kOk) return result;
+  // Stopped at the capacity short of the end asked for: the buffer is full.
+  if (result == kOk && produced_ < limit) result = kNeedRoom;
   // A stream cut short decodes filler into plausible bytes; reporting it as a bad
   // reference keeps a truncated archive from passing as intact.
-  return symbols_.codeError() || reader.overran() ? kBadReference : kOk;
+  return Settle(result);
+}
+
+bool BlockDecoder::FinishPendingMatch() {
+  if (static_cast<std::int64_t>(produced_) + pendingLength_ > capacity_) return false;
+  CopyMatch(output_ + produced_, output_ + pendingSource_, pendingLength_, capacity_ - produced_);
+  produced_ += pendingLength_;
+  pendingLength_ = 0;
+  return true;
 }
 
 // A block's first token has no byte before it: every slot is still empty, so only a

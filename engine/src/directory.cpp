@@ -4,42 +4,62 @@
 #include "engine/archive.h"
 #include "engine/double_byte_map.h"
 #include "engine/format.h"
+#include "engine/messages.h"
 
 namespace engine {
 
-std::unique_ptr<Directory> Directory::Parse(const std::uint8_t* block, std::size_t blockSize,
-                                            std::int32_t entryCount, std::int64_t dataSize,
-                                            ExtractCallback* callback) {
-  auto directory = std::make_unique<Directory>();
-  directory->callback = callback;
+std::unique_ptr<Directory> Directory::Parse(std::uint8_t* block, std::size_t blockSize, std::int32_t entryCount,
+                                            std::int64_t dataSize, ExtractCallback* callback,
+                                            std::int32_t* failure) {
+  std::int32_t ignored = 0;
+  std::int32_t& code = failure != nullptr ? *failure : ignored;
+  code = code::kInconsistent;
   const std::size_t n = entryCount > 0 ? static_cast<std::size_t>(entryCount) : 0;
-  // Sizes and times take 8 bytes per entry, and each name at least its zero byte.
-  if (n > 0 && (block == nullptr || n > blockSize / 9)) return nullptr;
+  // Sizes and times take 8 bytes per entry, and each name at least its zero byte. Name
+  // starts are kept as 32-bit positions, which any block of a valid archive fits.
+  if (n > 0 && (block == nullptr || n > blockSize / format::kDirectoryMinBytesPerEntry)) return nullptr;
+  if (blockSize > format::kMaxDecodedSize) return nullptr;
+  if (n > 0 && reinterpret_cast<std::uintptr_t>(block) % alignof(std::int32_t) != 0) return nullptr;
 
+  std::unique_ptr<Directory> directory(new (std::nothrow) Directory);
+  const std::size_t tableBytes = (n + 1) * sizeof(std::uint32_t);
+  if (directory) directory->nameStarts_.reset(static_cast<std::uint32_t*>(AllocateBytes(tableBytes)));
+  if (!directory || !directory->nameStarts_) {
+    code = code::kNoMemory;
+    return nullptr;
+  }
+  directory->callback = callback;
+  directory->block_ = block;
   directory->count = static_cast<std::int32_t>(n);
-  directory->sizes.resize(n);
-  directory->times.resize(n);
-  directory->names.reserve(n);
-  std::size_t position = 8 * n;
+  // The block is the storage of the sizes and times: they are read big-endian and
+  // written back in host order where they stand.
+  auto* const values = reinterpret_cast<std::int32_t*>(block);
+  directory->sizes = std::span<std::int32_t>(values, n);
+  directory->times = std::span<std::int32_t>(values + n, n);
+
+  std::uint32_t* const starts = directory->nameStarts_.get();
+  std::size_t position = format::kDirectoryFixedBytesPerEntry * n;
   std::int64_t total = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const void* end = std::memchr(block + position, 0, blockSize - position);
+    auto* const name = block + position;
+    const void* end = std::memchr(name, 0, blockSize - position);
     if (end == nullptr) return nullptr;  // a name that runs out of the block
-    const std::size_t length = static_cast<const std::uint8_t*>(end) - (block + position);
-    std::string name(reinterpret_cast<const char*>(block + position), length);
-    NormaliseSeparators(name);
-    directory->names.push_back(std::move(name));
+    const std::size_t length = static_cast<const std::uint8_t*>(end) - name;
+    NormaliseSeparators(name, length);
+    starts[i] = static_cast<std::uint32_t>(position);
     position += length + 1;
 
     const auto size = static_cast<std::int32_t>(format::BigEndian32(block + 4 * i));
     if (size < 0) return nullptr;
     directory->sizes[i] = size;
-    directory->times[i] = static_cast<std::int32_t>(format::BigEndian32(block + 4 * n + 4 * i));
+    directory->times[i] = static_cast<std::int32_t>(format::BigEndian32(block + 4 * (n + i)));
     if (size > directory->maxSize) directory->maxSize = size;
     total += size;
   }
+  starts[n] = static_cast<std::uint32_t>(position);
   // The entries' contents are exactly the data that follows the directory.
   if (total != dataSize) return nullptr;
+  code = 0;
   return directory;
 }
 

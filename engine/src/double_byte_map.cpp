@@ -23,9 +23,19 @@ bool DoubleByteMap::IsSeparator(std::string_view text, std::size_t position) con
 }
 
 void NormaliseSeparators(std::string& text) {
-  const DoubleByteMap map(text);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (map.IsSeparator(text, i)) text[i] = '\\';
+  NormaliseSeparators(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+}
+
+// The scan of DoubleByteMap: a lead byte and the byte after it are one character.
+void NormaliseSeparators(std::uint8_t* text, std::size_t length) {
+  std::size_t i = 0;
+  while (i < length) {
+    if (platform::IsLeadByte(text[i])) {
+      i += 2;
+      continue;
+    }
+    if (text[i] == '/') text[i] = '\\';
+    ++i;
   }
 }
 

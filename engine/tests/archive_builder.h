@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/archive.h"
 #include "engine/extract_callback.h"
 #include "test_support.h"
 
@@ -77,6 +78,16 @@ inline std::vector<std::uint8_t> ArchiveImage(const std::vector<TestEntry>& entr
   for (std::size_t k = 0; k < stream.size(); ++k) stream[k] ^= static_cast<std::uint8_t>(key >> (24 - 8 * (k % 4)));
   image.insert(image.end(), stream.begin(), stream.end());
   return image;
+}
+
+// A directory's names and values as plain lists, for comparisons.
+inline std::vector<std::string> NamesOf(const engine::Directory& d) {
+  std::vector<std::string> names;
+  for (std::int32_t i = 0; i < d.count; ++i) names.emplace_back(d.name(i));
+  return names;
+}
+inline std::vector<std::int32_t> ValuesOf(std::span<const std::int32_t> values) {
+  return {values.begin(), values.end()};
 }
 
 // Remembers every report; answers the password question with a fixed text.

@@ -54,9 +54,9 @@ TEST(ArchiveOpen, ReadsHeaderAndDirectoryAndStandsAtTheFirstDataBlock) {
   EXPECT_TRUE(callback.reports.empty());
   const engine::Directory& d = *extractor.directory();
   EXPECT_EQ(d.count, 4);
-  EXPECT_EQ(d.sizes, (std::vector<std::int32_t>{13, 4, 0, 14}));
-  EXPECT_EQ(d.times, (std::vector<std::int32_t>{1000000000, -5, 0x7FFFFFFF, 86400}));
-  EXPECT_EQ(d.names, (std::vector<std::string>{"readme.txt", "dir\\sub\\a.bin", "empty", "last.txt"}));
+  EXPECT_EQ(ValuesOf(d.sizes), (std::vector<std::int32_t>{13, 4, 0, 14}));
+  EXPECT_EQ(ValuesOf(d.times), (std::vector<std::int32_t>{1000000000, -5, 0x7FFFFFFF, 86400}));
+  EXPECT_EQ(NamesOf(d), (std::vector<std::string>{"readme.txt", "dir\\sub\\a.bin", "empty", "last.txt"}));
   EXPECT_EQ(d.maxSize, 14);
   EXPECT_EQ(d.callback, &callback);
   EXPECT_EQ(*extractor.directoryAddress(), extractor.directory());
@@ -75,7 +75,8 @@ TEST(ArchiveOpen, ReadsHeaderAndDirectoryAndStandsAtTheFirstDataBlock) {
 TEST(ArchiveOpen, BatchesAreCutGreedilyByTheLargestEntry) {
   engine::Directory d;
   d.count = 6;
-  d.sizes = {10, 20, 30, 0, 25, 5};
+  std::vector<std::int32_t> sizes = {10, 20, 30, 0, 25, 5};
+  d.sizes = sizes;
   d.maxSize = 30;
   struct Step { std::int32_t next, bytes; };
   const Step expected[] = {{2, 30}, {4, 30}, {6, 30}};
@@ -88,7 +89,8 @@ TEST(ArchiveOpen, BatchesAreCutGreedilyByTheLargestEntry) {
   }
   // Entries of size 0 join the batch at hand, also at its end.
   d.count = 3;
-  d.sizes = {7, 0, 0};
+  sizes = {7, 0, 0};
+  d.sizes = sizes;
   d.maxSize = 7;
   std::int32_t bytes = -1;
   EXPECT_EQ(engine::NextBatch(d, 0, 7, &bytes), 3);
@@ -118,7 +120,7 @@ TEST(ArchiveOpen, NamesKeepDoubleByteCharactersAndEachNameHasItsOwnMap) {
   engine::ArchiveExtractor extractor(&callback, nullptr);
   const auto image = ArchiveImage(entries);
   ASSERT_EQ(OpenImage(extractor, image), 0);
-  EXPECT_EQ(extractor.directory()->names,
+  EXPECT_EQ(NamesOf(*extractor.directory()),
             (std::vector<std::string>{"\x95\x5C\\x", "ab\x95", "\\c\\d", "\x81\x40\x5C\x95/"}));
 }
 
@@ -129,7 +131,7 @@ TEST(ArchiveOpen, OpeningAgainReplacesEverything) {
   const auto second = ArchiveImage({{"only", "xyz", 7}});
   ASSERT_EQ(OpenImage(extractor, first), 0);
   ASSERT_EQ(OpenImage(extractor, second), 0);
-  EXPECT_EQ(extractor.directory()->names, std::vector<std::string>{"only"});
+  EXPECT_EQ(NamesOf(*extractor.directory()), std::vector<std::string>{"only"});
   int failure = 0;
   EXPECT_EQ(DecodeEntries(extractor, &failure), std::vector<std::string>{"xyz"});
   // A failed open leaves no directory of an earlier archive behind.

@@ -264,3 +264,79 @@ TEST(BlockDecoder, RepeatOnAFullRingMovesTheOldestIntoTheUsedSlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Decodes a block of `size` bytes into a buffer that starts with `capacity` bytes and
+// grows by `growth` bytes at every kNeedRoom, moving to new memory each time.
+Decoded DecodeGrowing(const BitWriter& w, std::int32_t size, std::int32_t capacity, std::int32_t growth) {
+  ByteStream stream(w.bytes());
+  engine::BlockDecoder decoder(stream);
+  std::string buffer(static_cast<std::size_t>(capacity), '\xEE');
+  decoder.SetOutput(reinterpret_cast<std::uint8_t*>(buffer.data()), size, capacity);
+  int result = engine::BlockDecoder::kNeedRoom;
+  while (result == engine::BlockDecoder::kNeedRoom) {
+    result = decoder.DecodeUpTo(size);
+    if (result != engine::BlockDecoder::kNeedRoom) break;
+    EXPECT_LT(decoder.produced(), size);
+    capacity = std::min(capacity + growth, size);
+    std::string moved(static_cast<std::size_t>(capacity), '\xEE');
+    std::copy(buffer.begin(), buffer.begin() + decoder.produced(), moved.begin());
+    buffer.swap(moved);
+    decoder.GrowOutput(reinterpret_cast<std::uint8_t*>(buffer.data()), capacity);
+  }
+  buffer.resize(static_cast<std::size_t>(decoder.produced()));
+  return {result, buffer};
+}
+
+// A buffer that grows while decoding gives the bytes and results a whole one gives: a
+// match that does not fit waits for the room and then finishes, also a repeat match
+// that moved its slot; damage is still damage.
+TEST(BlockDecoder, AGrowingBufferDecodesAsAWholeOne) {
+  struct Case {
+    const char* name;
+    void (*tokens)(BitWriter&);
+    std::int32_t size;
+    int expected;
+  };
+  const Case cases[] = {
+      {"runs, copies and repeats",
+       [](BitWriter& w) {
+         T::Literals(w, "aa");
+         T::NewMatch(w, 255, 40);  // context 'a': position 1
+         T::RepeatMatch(w, 255);   // the match just made: 40 more
+         T::Literals(w, "ba");
+         T::NewMatch(w, 254, 300);  // context 'a', second newest: the repeat at 42
+       },
+       2 + 40 + 40 + 2 + 300, 0},
+      {"a full ring, then repeats that move slots",
+       [](BitWriter& w) {
+         for (int i = 0; i < 300; ++i) T::Literal(w, 0);  // 299 records in context 0
+         for (int i = 0; i < 20; ++i) T::NewMatch(w, i, 2 + i);
+         // The newest is each time the record just made (21 bytes); the oldest, a
+         // literal, moves into the used slot, which the last repeat takes (1 byte).
+         for (int i = 0; i < 20; ++i) T::RepeatMatch(w, 255);
+         T::RepeatMatch(w, 254);
+       },
+       300 + 230 + 20 * 21 + 1, 0},
+      {"past the end", [](BitWriter& w) { T::Literals(w, "aa"); T::NewMatch(w, 255, 60); }, 50, 1},
+      {"empty slot behind the room", [](BitWriter& w) { T::Literals(w, "ab"); T::NewMatch(w, 7, 40); }, 50, 2},
+      {"the stream ends: filler", [](BitWriter& w) { T::Literals(w, "ab"); }, 50, 2},
+  };
+  for (const Case& c : cases) {
+    BitWriter w;
+    T::Header(w);
+    c.tokens(w);
+    const Decoded whole = DecodeBlock(w, c.size);
+    EXPECT_EQ(whole.result, c.expected) << c.name;
+    for (const auto& [capacity, growth] : {std::pair{0, 1}, {1, 1}, {1, 7}, {3, 64}, {c.size, 1}}) {
+      const Decoded grown = DecodeGrowing(w, c.size, capacity, growth);
+      EXPECT_EQ(grown.result, whole.result) << c.name << " " << capacity << "+" << growth;
+      if (whole.result == engine::BlockDecoder::kOk) {
+        EXPECT_EQ(grown.bytes, whole.bytes) << c.name << " " << capacity << "+" << growth;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -66,7 +66,8 @@ TEST(Format, WriterAndReaderCutTheSameBlocks) {
   const std::vector<std::size_t> sizes = {10, 20, 30, 0, 25, 5, 0, 30, 1};
   engine::Directory d;
   d.count = static_cast<std::int32_t>(sizes.size());
-  for (std::size_t s : sizes) d.sizes.push_back(static_cast<std::int32_t>(s));
+  std::vector<std::int32_t> readerSizes(sizes.begin(), sizes.end());
+  d.sizes = readerSizes;
   d.maxSize = 30;
   // Zero-size entries join the block at hand, also at its end; a block that is full
   // takes nothing more, not even one byte.

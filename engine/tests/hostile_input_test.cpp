@@ -6,8 +6,11 @@
 #include <set>
 
 #include "archive_builder.h"
+#include "engine/allocation.h"
 #include "engine/archive.h"
 #include "engine/archive_check.h"
+#include "engine/archive_walk.h"
+#include "hostile_archives.h"
 
 namespace {
 
@@ -109,6 +112,74 @@ TEST(HostileInput, DamagedDataBlocksAreReportedByTheTestDecode) {
     image.insert(image.end(), w.bytes().begin(), w.bytes().end());
     EXPECT_EQ(engine::TestDecodeMemory(image.data(), image.size(), nullptr), c.code) << c.name;
   }
+}
+
+// Archives built to be expensive end with their message, within the memory they really
+// hold. The allocation limit stands in for a machine with little memory: a case that
+// ends with 2032 under it did not try to take what its header promised.
+TEST(HostileInput, ExpensiveArchivesCostWhatTheyHold) {
+  constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> image;
+    std::size_t limit;         // on each allocation an archive's numbers decide
+    std::int32_t openCode;     // the message Open reports (0: it opens)
+    std::int32_t testCode;     // the result of the test decode of every block
+  };
+  namespace hostile = enginetest::hostile;
+  const std::vector<std::uint8_t> inconsistent = Image({0, 0, 11, 10, 1}, Bytes({Be(3), Be(0), {'a', 0}, {'x'}}));
+  const Case cases[] = {
+      {"header promising a 2 GB directory", hostile::HugeDirectoryPromise(0x7FFFFFFF), 64 * kMegabyte, 2032, 2032},
+      {"a true 450 MB directory beyond the memory", hostile::ManyEmptyEntries(50000000), 64 * kMegabyte, 2026, 2026},
+      {"a million entries within it", hostile::ManyEmptyEntries(1000000), 64 * kMegabyte, 0, 0},
+      {"an entry promising 2 GB", hostile::HugeEntry(0x7FFFFFF0), SIZE_MAX, 0, 2032},
+      {"the same beyond the memory", hostile::HugeEntry(0x7FFFFFF0), 64 * kMegabyte, 0, 2026},
+      {"a directory whose sizes do not add up", inconsistent, 64 * kMegabyte, 2033, 2033},
+  };
+  for (const Case& c : cases) {
+    const engine::ScopedAllocationLimit limit(c.limit);
+    RecordingCallback callback;
+    engine::ArchiveExtractor extractor(&callback, nullptr);
+    const int opened = extractor.OpenMemory(c.image.data(), c.image.size(), "hostile.qh1");
+    if (c.openCode == 0) {
+      ASSERT_EQ(opened, 0) << c.name;
+      EXPECT_TRUE(callback.reports.empty()) << c.name;
+    } else {
+      EXPECT_EQ(opened, -1) << c.name;
+      ASSERT_EQ(callback.reports.size(), 1u) << c.name;
+      EXPECT_EQ(callback.reports[0].code, c.openCode) << c.name;
+    }
+    EXPECT_EQ(engine::TestDecodeMemory(c.image.data(), c.image.size(), nullptr), c.testCode) << c.name;
+  }
+}
+
+// The directory's own tables fail softly too: its name table, and the walk's buffer.
+TEST(HostileInput, AllocationFailuresAreReportedAsNoMemory) {
+  std::vector<std::uint8_t> block = DirectoryBlock({{"a", "", 0}, {"b", "", 0}, {"c", "", 0}});
+  {
+    const engine::ScopedAllocationLimit limit(15);  // the name table needs 4 x (3 + 1) bytes
+    std::int32_t failure = 0;
+    EXPECT_EQ(engine::Directory::Parse(block.data(), block.size(), 3, 0, nullptr, &failure), nullptr);
+    EXPECT_EQ(failure, 2026);
+  }
+  std::int32_t failure = 0;
+  const auto directory = engine::Directory::Parse(block.data(), block.size(), 3, 0, nullptr, &failure);
+  ASSERT_NE(directory, nullptr);
+  EXPECT_EQ(failure, 0);
+  EXPECT_EQ(directory->name(2), "c");
+
+  const auto image = ArchiveImage({{"big", std::string(100, 'x'), 0}});
+  RecordingCallback callback;
+  engine::ArchiveExtractor extractor(&callback, nullptr);
+  ASSERT_EQ(extractor.OpenMemory(image.data(), image.size(), "x.qh1"), 0);
+  class Sink : public engine::WalkSink {
+   public:
+    std::int32_t Entry(std::int32_t, const std::uint8_t*, std::int32_t) override { return 0; }
+  } sink;
+  const engine::ScopedAllocationLimit limit(99);
+  const engine::WalkResult walked = engine::WalkArchive(extractor, sink, 0);
+  EXPECT_EQ(walked.status, engine::WalkStatus::kFailed);
+  EXPECT_EQ(walked.failureCode, 2026);
 }
 
 // Random damage anywhere after the header (and in the header's flag bytes): whatever

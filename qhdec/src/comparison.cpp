@@ -34,7 +34,7 @@ std::int32_t CompareEntry(const engine::Directory& directory, const std::string&
                           const std::uint8_t* data) {
   engine::ExtractCallback& callback = *directory.callback;
   const std::int32_t i = *index;
-  const std::string& name = directory.names[i];
+  const std::string name(directory.name(i));
   // Even reading must stay inside the folder: a device name would read the console.
   if (IsUnsafeEntryName(name)) {
     Fail(callback, code::kUnsafeName, platform::Format(Localized(Text::kUnsafeName), ShownName(name).c_str()));

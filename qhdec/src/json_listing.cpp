@@ -32,7 +32,7 @@ void JsonListing::Archive(const std::string& archivePath, const engine::Director
   console_.Out(head);
   bool firstFile = true;
   for (std::int32_t i = 0; i < directory.count; ++i) {
-    const std::string& name = directory.names[i];
+    const std::string_view name = directory.name(i);
     if (!filter.Takes(name)) continue;
     const bool nameClean = StoredNameAsUtf8(name, utf8);
     std::string entry = firstFile ? "{" : ",{";

@@ -45,7 +45,7 @@ std::int32_t WriteEntry(const engine::Directory& directory, const std::string& f
                         const std::uint8_t* data) {
   engine::ExtractCallback& callback = *directory.callback;
   const std::int32_t i = *index;
-  const std::string& name = directory.names[i];
+  const std::string name(directory.name(i));
   if (IsUnsafeEntryName(name)) {
     Report(callback, code::kUnsafeName, Text::kUnsafeName, ShownName(name));
     return kWriteSkipped;

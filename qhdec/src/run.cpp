@@ -58,7 +58,8 @@ bool ChooseAction(engine::ArchiveExtractor& extractor, const std::int32_t* mode,
   const engine::Directory& directory = *extractor.directory();
   const std::string folder = WithTrailingSeparator(extractor.outputFolder());
   std::int32_t existing = 0;
-  for (const std::string& name : directory.names) {
+  for (std::int32_t i = 0; i < directory.count; ++i) {
+    const std::string name(directory.name(i));
     platform::FileStatus status;
     if (filter.Takes(name) && !IsUnsafeEntryName(name) && platform::GetFileStatus(folder + name, status)) ++existing;
   }
@@ -125,10 +126,10 @@ class EntrySink final : public engine::WalkSink {
   }
 
   std::int32_t Entry(std::int32_t index, const std::uint8_t* data, std::int32_t size) override {
-    if (!filter_.Takes(directory_.names[index])) return 0;
+    if (!filter_.Takes(directory_.name(index))) return 0;
     const std::int32_t count = directory_.count;
     if (action_ == Action::kExtractAll) {
-      const engine::EntryRecord record{directory_.names[index].c_str(), size, directory_.times[index]};
+      const engine::EntryRecord record{directory_.name(index).data(), size, directory_.times[index]};
       const std::int32_t decision = callback_.BeginEntry(&record, &index, &count);
       if (decision == 1) return 0;
       if (decision != 0) return Stop(kStop);
@@ -139,7 +140,7 @@ class EntrySink final : public engine::WalkSink {
     }
     const std::string line =
         platform::Format("%s %d/%d: ", action_ == Action::kTestAll ? "test" : "comp", index + 1, count) +
-        ShownName(directory_.names[index]) + " (" + FormatGrouped(size) + " byte)";
+        ShownName(directory_.name(index)) + " (" + FormatGrouped(size) + " byte)";
     if (callback_.ShowLine(line.c_str()) != 0) return Stop(kStop);
     if (action_ == Action::kCompareAll) {
       const std::int32_t compared = CompareEntry(directory_, folder_, &index, data);

@@ -48,7 +48,7 @@ TEST_F(MemoryTest, ADirectoryTooLargeForMemoryIsAMessage) {
     entries.push_back(MakeEntry(platform::Format("folder-with-a-long-name\\entry-%07d.txt", i), "", kTime));
   const std::string many = MakeArchive("many.qh1", entries);
   const std::string small = MakeArchive("small.qh1", {MakeEntry("a.txt", "a", kTime)});
-  const ChildResult result = QhdecLimited(folder_, 40, {"-l", many, small});
+  const ChildResult result = QhdecLimited(folder_, 16, {"-l", many, small});
   EXPECT_EQ(result.exitCode, 2) << result.err;
   EXPECT_NE(result.out.find("Message(2026):\nMemory is scarce."), std::string::npos) << result.out.substr(0, 2000);
   EXPECT_EQ(result.err, "");

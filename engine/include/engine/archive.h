@@ -12,32 +12,69 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "engine/allocation.h"
 #include "engine/archive_input_stream.h"
 #include "engine/block_decoder.h"
 #include "engine/extract_callback.h"
 
 namespace engine {
 
-// The decoded directory of an open archive.
+// The decoded directory of an open archive: views into the decoded directory block, which
+// its owner keeps for as long as the Directory lives. Per entry it adds only the start of
+// the name (4 bytes) to the block itself, so a directory of tens of millions of entries
+// costs about what its block does.
 class Directory {
  public:
-  // Reads the decoded directory block of `entryCount` entries: sizes, times (both
-  // big-endian) and zero-terminated names, whose single-byte '/' and '\' become '\'.
-  // Returns null when the block is inconsistent: too short for its entries, a name
-  // without its zero byte, a negative size, or sizes that do not add up to dataSize.
-  static std::unique_ptr<Directory> Parse(const std::uint8_t* block, std::size_t blockSize,
-                                          std::int32_t entryCount, std::int64_t dataSize,
-                                          ExtractCallback* callback);
+  // Reads the decoded directory block of `entryCount` entries in place: sizes and times
+  // (both big-endian) become host-order values where they stand, and in each
+  // zero-terminated name the single-byte '/' and '\' become '\'. `block` must be aligned
+  // for 32-bit values (as any allocation is) and outlive the Directory.
+  // Returns null when the block is inconsistent (too short for its entries, a name
+  // without its zero byte, a negative size, or sizes that do not add up to dataSize;
+  // *failure = code::kInconsistent), or when the name table cannot be had
+  // (*failure = code::kNoMemory).
+  static std::unique_ptr<Directory> Parse(std::uint8_t* block, std::size_t blockSize, std::int32_t entryCount,
+                                          std::int64_t dataSize, ExtractCallback* callback,
+                                          std::int32_t* failure = nullptr);
 
-  std::int32_t count = 0;             // 0 when the header gave 0 or less
-  std::vector<std::int32_t> sizes;    // decoded bytes per entry, 0 ... 2^31 - 1
-  std::vector<std::int32_t> times;    // seconds since 1970-01-01 00:00 UTC
-  std::vector<std::string> names;     // stored paths, '\' separated, CP932
-  std::int32_t maxSize = 0;           // largest entry size; the data block limit
+  Directory() = default;
+  Directory(const Directory&) = delete;
+  Directory& operator=(const Directory&) = delete;
+
+  // Entry i's stored path, '\' separated, CP932. The byte after its end is the name's
+  // zero byte, so data() may be handed on as a C string.
+  std::string_view name(std::int32_t i) const {
+    const std::uint32_t start = nameStarts_[static_cast<std::size_t>(i)];
+    return {reinterpret_cast<const char*>(block_) + start, nameStarts_[static_cast<std::size_t>(i) + 1] - start - 1};
+  }
+
+  // The names as a list: names[i] is name(i).
+  class NameList {
+   public:
+    explicit NameList(const Directory& directory) : directory_(directory) {}
+    std::string_view operator[](std::size_t i) const { return directory_.name(static_cast<std::int32_t>(i)); }
+    std::size_t size() const { return static_cast<std::size_t>(directory_.count); }
+    bool empty() const { return directory_.count == 0; }
+
+   private:
+    const Directory& directory_;
+  };
+
+  std::int32_t count = 0;          // 0 when the header gave 0 or less
+  std::span<std::int32_t> sizes;   // decoded bytes per entry, 0 ... 2^31 - 1
+  std::span<std::int32_t> times;   // seconds since 1970-01-01 00:00 UTC
+  const NameList names{*this};
+  std::int32_t maxSize = 0;        // largest entry size; the data block limit
   ExtractCallback* callback = nullptr;  // not owned
+
+ private:
+  const std::uint8_t* block_ = nullptr;
+  // count + 1 block positions: where each name starts, and one past the last zero byte.
+  std::unique_ptr<std::uint32_t[], FreeBytes> nameStarts_;
 };
 
 // format::NextBatch over the directory's entries: the batch that starts at entry `first`
@@ -92,7 +129,9 @@ class ArchiveExtractor {
   int OpenInput(const std::string& displayName);
   int ReadHeader(const std::string& displayName, std::uint8_t* header);
   int CheckPassword(std::uint8_t checkByte);
+  int OpenChecked(const std::string& displayName);
   int DecodeDirectory(const std::string& displayName);
+  int GrowDirectoryBlock(std::int64_t wanted);
   void Report(bool notice, std::int32_t code, const std::string& text);
 
   std::string outputFolder_;
@@ -101,7 +140,9 @@ class ArchiveExtractor {
   Directory* directoryView_ = nullptr;  // directory_.get(), addressable for BeginArchive
   ExtractCallback* callback_;
   std::unique_ptr<ArchiveInputStream> input_;
-  std::unique_ptr<std::uint8_t[]> directoryData_;
+  // The decoded directory block; it grows while decoding (see DecodeDirectory).
+  std::unique_ptr<std::uint8_t, FreeBytes> directoryData_;
+  std::int32_t directoryCapacity_ = 0;
   std::unique_ptr<BlockDecoder> decoder_;
   std::int32_t totalSize_ = 0;
   std::int32_t directorySize_ = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -31,5 +32,7 @@ class DoubleByteMap {
 
 // Every single-byte '/' or '\' of the text turned into '\'.
 void NormaliseSeparators(std::string& text);
+// The same in place on `length` bytes, without a map (no allocation per name).
+void NormaliseSeparators(std::uint8_t* text, std::size_t length);
 
 }  // namespace engine

@@ -78,6 +78,7 @@ class SymbolDecoder {
   const CodeTable& tokenTable() const { return tokens_; }
   const CodeTable& lengthTable() const { return lengths_; }
   BitReader& reader() { return reader_; }
+  const BitReader& reader() const { return reader_; }
 
   struct SortedEntry {
     std::uint32_t code;
