@@ -88,6 +88,18 @@ std::size_t RootLength(std::string_view path) {
 bool IsUnsafeEntryName(std::string_view name) {
   const std::vector<bool> map = SeparatorMap(name);
   if (!name.empty() && map[0]) return true;
+#if !defined(_WIN32)
+  // Linux has no devices or streams behind ordinary names and no drive forms: only a
+  // name that can leave the output folder is unsafe.
+  if (name.empty()) return true;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && !map[i]) continue;
+    if (name.substr(from, i - from) == "..") return true;
+    from = i + 1;
+  }
+  return false;
+#endif
   std::size_t start = 0;
   for (std::size_t i = 0; i <= name.size(); ++i) {
     if (i < name.size() && !map[i]) continue;

@@ -188,27 +188,46 @@ using UnsafeNameTest = E2eTest;
 
 TEST_F(UnsafeNameTest, NamesThatLeaveTheFolderAreSkippedAndTheRunGoesOn) {
   std::filesystem::create_directories(In("out"));
-  for (const std::string name : {"..\\escaped.txt", "sub\\..\\..\\escaped.txt", "\\escaped.txt", "C:escaped.txt",
-                                 "CON", "sub\\nul.txt", "a.txt:stream"}) {
-    SCOPED_TRACE(name);
+  const struct {
+    std::string name;
+    bool unsafe;  // on the system the tests run on
+  } cases[] = {
+      {"..\\escaped.txt", true},
+      {"sub\\..\\..\\escaped.txt", true},
+      {"\\escaped.txt", true},
+#if defined(_WIN32)
+      // Devices, drives and streams: Windows keeps refusing them.
+      {"C:escaped.txt", true}, {"CON", true}, {"sub\\nul.txt", true}, {"a.txt:stream", true}, {"aux", true},
+      {"aux.c", true},
+#else
+      // On Linux they are ordinary names.
+      {"C:escaped.txt", false}, {"CON", false}, {"sub\\nul.txt", false}, {"a.txt:stream", false}, {"aux", false},
+      {"aux.c", false}, {"12:30.txt", false},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const std::string archive = MakeArchive(
-        "bad.qh1", {MakeEntry("first.txt", "fine", kTime), MakeEntry(name, "evil", kTime), MakeEntry("last.txt", "too", kTime)});
+        "bad.qh1", {MakeEntry("first.txt", "fine", kTime), MakeEntry(c.name, "evil", kTime), MakeEntry("last.txt", "too", kTime)});
     std::filesystem::remove(In("out/last.txt"));
     const ChildResult result = Qhdec({"-y", "-d" + In("out"), archive});
-    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.exitCode, c.unsafe ? 2 : 0);
     const std::string body = Body(result);
-    EXPECT_NE(body.find("Message(2079):\nFile name(" + Shown(name) +
-                        ") points outside the output folder, at a device or through a link.\nThis file is skipped.\n"),
-              std::string::npos)
-        << body;
+    const std::string refused = "Message(2079):\nFile name(" + Shown(c.name) +
+                                ") points outside the output folder, at a device or through a link.\nThis file is skipped.\n";
+    EXPECT_EQ(body.find(refused) != std::string::npos, c.unsafe) << body;
+    // The run goes on with the entries behind it.
     EXPECT_EQ(ReadBytes(In("out/first.txt")), "fine");
     EXPECT_EQ(ReadBytes(In("out/last.txt")), "too");
     EXPECT_FALSE(Exists(In("escaped.txt")));
     EXPECT_FALSE(Exists("escaped.txt"));
-    // Comparing refuses the name as well, instead of reading what it points at.
+    if (!c.unsafe) {
+      EXPECT_EQ(ReadBytes(In("out/" + c.name)), "evil");
+    }
+    // Comparing skips the name as well, instead of reading what it points at.
     const ChildResult compared = Qhdec({"-d" + In("out"), archive}, "n\ny\n");
-    EXPECT_EQ(compared.exitCode, 2);
-    EXPECT_NE(compared.out.find("Message(2079):"), std::string::npos);
+    EXPECT_EQ(compared.exitCode, c.unsafe ? 2 : 0);
+    EXPECT_EQ(compared.out.find("Message(2079):") != std::string::npos, c.unsafe);
   }
 }
 

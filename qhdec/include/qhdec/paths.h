@@ -31,11 +31,11 @@ std::size_t RootLength(std::string_view path);
 std::string ShownName(std::string_view cp932Name);
 
 // True when an entry name, joined to the output folder, could address anything other
-// than a file inside that folder: an absolute name (leading separator, drive and colon),
-// a ".." component (or one of dots only, which Windows may take for it), a component
-// that holds ':' (a stream), or one that names a device (CON, PRN, AUX, NUL, COM1-9,
-// LPT1-9, with or without extension). Refused alike on every system, so an archive
-// behaves the same wherever it is extracted.
+// than a file inside that folder. Windows: an absolute name (leading separator, drive and
+// colon), a ".." component (or one of dots only, which Windows may take for it), a
+// component that holds ':' (a stream), or one that names a device (CON, PRN, AUX, NUL,
+// COM1-9, LPT1-9, with or without extension). Linux, where "aux.c" and "12:30.txt" are
+// ordinary names: an empty name, a leading separator or a ".." component.
 bool IsUnsafeEntryName(std::string_view name);
 
 }  // namespace qhdec
