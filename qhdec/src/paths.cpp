@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/double_byte_map.h"
+#include "platform/text.h"
 
 namespace qhdec {
 std::vector<bool> SeparatorMap(std::string_view text) {
@@ -60,13 +61,21 @@ std::string FolderPart(std::string_view path) {
 }
 
 std::string ShownName(std::string_view cp932Name) {
-  std::string shown(cp932Name);
-#if !defined(_WIN32)
-  const std::vector<bool> map = SeparatorMap(shown);
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    if (map[i]) shown[i] = '/';
-#endif
+#if defined(_WIN32)
+  return std::string(cp932Name);
+#else
+  // A control character would act on the terminal (erase the line, move the cursor) and
+  // hide the name's real form: it shows as \xHH.
+  const std::vector<bool> map = SeparatorMap(cp932Name);
+  std::string shown;
+  for (std::size_t i = 0; i < cp932Name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(cp932Name[i]);
+    if (map[i]) shown += '/';
+    else if (c < 0x20 || c == 0x7F) shown += platform::Format("\\x%02X", c);
+    else shown += cp932Name[i];
+  }
   return shown;
+#endif
 }
 
 std::size_t RootLength(std::string_view path) {

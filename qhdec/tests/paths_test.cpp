@@ -101,5 +101,15 @@ TEST(PathsTest, UnsafeEntryNames) {
 #endif
 }
 
+TEST(PathsTest, ShownNames) {
+#if defined(_WIN32)
+  EXPECT_EQ(ShownName("dir\\a\x1B.txt"), "dir\\a\x1B.txt");
+#else
+  EXPECT_EQ(ShownName("dir\\sub/a.txt"), "dir/sub/a.txt");
+  EXPECT_EQ(ShownName("\x95\x5C\\b"), "\x95\x5C/b");  // 0x5C inside a character stays
+  EXPECT_EQ(ShownName("evil\x1B[2K\rreadme\x7F.txt"), "evil\\x1B[2K\\x0Dreadme\\x7F.txt");
+#endif
+}
+
 }  // namespace
 }  // namespace qhdec

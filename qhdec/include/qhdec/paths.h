@@ -27,7 +27,8 @@ std::string FolderPart(std::string_view path);
 std::size_t RootLength(std::string_view path);
 
 // A stored name as the console shows it: on POSIX with '/' between folders (a 0x5C
-// inside a double-byte character stays); on Windows unchanged.
+// inside a double-byte character stays) and control characters as \xHH; on Windows
+// unchanged.
 std::string ShownName(std::string_view cp932Name);
 
 // True when an entry name, joined to the output folder, could address anything other
