@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "engine/archive.h"
-#include "engine/double_byte_map.h"
 #include "engine/format.h"
 #include "engine/messages.h"
+#include "platform/cp932.h"
 
 namespace engine {
 
@@ -45,7 +45,7 @@ std::unique_ptr<Directory> Directory::Parse(std::uint8_t* block, std::size_t blo
     const void* end = std::memchr(name, 0, blockSize - position);
     if (end == nullptr) return nullptr;  // a name that runs out of the block
     const std::size_t length = static_cast<const std::uint8_t*>(end) - name;
-    NormaliseSeparators(name, length);
+    platform::cp932::NormaliseSeparators(reinterpret_cast<char*>(name), length);
     starts[i] = static_cast<std::uint32_t>(position);
     position += length + 1;
 

@@ -1,6 +1,7 @@
 #include "engine/language.h"
 #include "engine/messages.h"
 #include "messages_ja.h"
+#include "platform/text.h"
 
 namespace engine {
 
@@ -38,8 +39,9 @@ const char* EnglishText(std::int32_t code) {
 
 }  // namespace
 
+// The catalogues are CP932; the console and the callbacks take host text.
 const char* EngineText(std::int32_t code) {
-  return Language == kJapanese ? JapaneseText(code) : EnglishText(code);
+  return platform::HostMessage(Language == kJapanese ? JapaneseText(code) : EnglishText(code));
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/archive.h"
 #include "engine/language.h"
 #include "engine/messages.h"
+#include "platform/text.h"
 #include "temp_files.h"
 
 namespace {
@@ -105,7 +106,7 @@ TEST(OpenFailures, EachIsReportedOnceInTheChosenLanguage) {
       EXPECT_EQ(callback.reports.size(), c.password != nullptr ? 2u : 1u) << c.name;
       EXPECT_EQ(last.kind, c.kind) << c.name;
       EXPECT_EQ(last.code, c.code) << c.name;
-      std::string expected = language == engine::kJapanese ? c.japanese : c.english;
+      std::string expected = language == engine::kJapanese ? platform::HostMessage(c.japanese) : c.english;
       const std::size_t at = expected.find("%s");
       if (at != std::string::npos) expected.replace(at, 2, path);
       EXPECT_EQ(last.text, expected) << c.name << " language " << language;
@@ -116,12 +117,20 @@ TEST(OpenFailures, EachIsReportedOnceInTheChosenLanguage) {
 TEST(OpenFailures, PromptAndMemoryTextsInBothLanguages) {
   {
     LanguageGuard guard(engine::kJapanese);
-    EXPECT_STREQ(engine::EngineText(3023), "パスワードを入力して下さい。");
-    EXPECT_STREQ(engine::EngineText(2026), "解凍先のメモリ(%s byte)が確保できません。\n処理を中止します。");
+    EXPECT_STREQ(engine::EngineText(3023), platform::HostMessage("パスワードを入力して下さい。"));
+    EXPECT_STREQ(engine::EngineText(2026),
+                 platform::HostMessage("解凍先のメモリ(%s byte)が確保できません。\n処理を中止します。"));
 #if defined(__GNUC__) && !defined(__clang__)
-    // The program holds code page 932 bytes: "パ" is 0x83 0x70.
+#if defined(_WIN32)
+    // The program holds code page 932 bytes and Windows shows them as they are: "パ" is 0x83 0x70.
     EXPECT_EQ(static_cast<unsigned char>(engine::EngineText(3023)[0]), 0x83);
     EXPECT_EQ(static_cast<unsigned char>(engine::EngineText(3023)[1]), 0x70);
+#else
+    // The catalogue's code page 932 text reaches the host as UTF-8: "パ" is 0xE3 0x83 0x91.
+    EXPECT_EQ(static_cast<unsigned char>(engine::EngineText(3023)[0]), 0xE3);
+    EXPECT_EQ(static_cast<unsigned char>(engine::EngineText(3023)[1]), 0x83);
+    EXPECT_EQ(static_cast<unsigned char>(engine::EngineText(3023)[2]), 0x91);
+#endif
 #endif
   }
   LanguageGuard guard(engine::kEnglish);

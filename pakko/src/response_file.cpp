@@ -4,6 +4,7 @@
 
 #include "pakko/text_ops.h"
 #include "platform/file_extras.h"
+#include "platform/text.h"
 
 namespace pakko {
 
@@ -50,7 +51,8 @@ std::string RewriteResponseText(std::string text, Flavour flavour, std::string& 
 void RewriteResponseFile(const std::string& operand, Flavour flavour, std::string& baseDirectory) {
   const std::string unquoted = StripQuotes(operand);
   if (unquoted.empty()) return;
-  const std::string name = unquoted.substr(1);
+  // The command line is CP932; the file system takes the host's name for it.
+  const std::string name = platform::HostPathFromCp932(unquoted.substr(1));
   std::FILE* file = platform::OpenExistingExclusive(name);
   if (!file) return;
   long long size = -1;

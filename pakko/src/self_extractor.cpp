@@ -48,6 +48,13 @@ bool EndsWithZipExtension(const std::string& name) {
   return true;
 }
 
+// A host path found by the system, as the CP932 text of the interface's messages (its raw
+// bytes when it has no CP932 form: the message is only shown).
+std::string Cp932Shown(const std::string& hostPath) {
+  std::string cp932;
+  return platform::Cp932PathFromHost(hostPath, cp932) ? cp932 : hostPath;
+}
+
 }  // namespace
 
 int BuildSelfExtractor(Window owner, const std::string& archivePiece, const std::string& stubPathIn,
@@ -60,10 +67,16 @@ int BuildSelfExtractor(Window owner, const std::string& archivePiece, const std:
   std::string stubPath = StripQuotes(stubPathIn);
   const std::string archive = StripQuotesAndBlanks(archivePiece);
 
+  // The interface's paths are CP932; every file operation below takes host paths.
+  const std::string hostArchive = platform::HostPathFromCp932(archive);
+  std::string hostStub = platform::HostPathFromCp932(stubPath);
   const bool driveAbsolute = stubPath.size() >= 3 && stubPath[1] == ':' && stubPath[2] == '\\';
   if (!driveAbsolute) {
-    std::string found = platform::SearchFile(stubPath, kSearchBufferSize);
-    if (!found.empty()) stubPath = found;
+    std::string found = platform::SearchFile(hostStub, kSearchBufferSize);
+    if (!found.empty()) {
+      hostStub = found;
+      stubPath = Cp932Shown(found);
+    }
   }
 
   if (!EndsWithZipExtension(archive)) {
@@ -71,18 +84,19 @@ int BuildSelfExtractor(Window owner, const std::string& archivePiece, const std:
   }
   // The extension test above guarantees a '.' among the last four bytes.
   const std::string program = archive.substr(0, archive.rfind('.')) + ".exe";
+  const std::string hostProgram = hostArchive.substr(0, hostArchive.rfind('.')) + ".exe";
 
-  File stub(platform::OpenFile(stubPath, "rb"));
+  File stub(platform::OpenFile(hostStub, "rb"));
   if (!stub) return fail(platform::Format("Can't open sfx data file[%s]", stubPath.c_str()));
 
-  File out(platform::OpenFile(program, "wb"));
+  File out(platform::OpenFile(hostProgram, "wb"));
   if (!out) return fail(platform::Format("Can't open sfx file[%s]", program.c_str()));
 
   // A read error leaves a program file that is not what it claims to be: it goes, and the
   // archive stays.
   auto readError = [&](const std::string& what) {
     out.reset();
-    platform::RemoveFile(program);
+    platform::RemoveFile(hostProgram);
     return fail(platform::Format("Read Error[%s]", what.c_str()));
   };
 
@@ -91,7 +105,7 @@ int BuildSelfExtractor(Window owner, const std::string& archivePiece, const std:
   if (r == CopyResult::kReadError) return readError(stubPath);
   stub.reset();
 
-  File in(platform::OpenFile(archive, "rb"));
+  File in(platform::OpenFile(hostArchive, "rb"));
   if (!in) return fail(platform::Format("Can't open archive file[%s]", archive.c_str()));
 
   r = CopyAll(in.get(), out.get());
@@ -104,7 +118,7 @@ int BuildSelfExtractor(Window owner, const std::string& archivePiece, const std:
   // A write that only fails when the buffered rest reaches the disk is a write error too;
   // the archive must not be deleted behind an incomplete program file.
   if (std::fclose(out.release()) != 0) return fail("Write Error");
-  platform::RemoveFile(archive);
+  platform::RemoveFile(hostArchive);
   return 0;
 }
 

@@ -1,17 +1,10 @@
 #include "pakko/text_ops.h"
 
-#include "platform/text.h"
+#include "platform/cp932.h"
 
 namespace pakko {
 
-namespace {
-
-// Length of the character that starts at `i`: 2 for a lead byte with a follower, else 1.
-std::size_t CharLength(std::string_view text, std::size_t i) {
-  return platform::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-}
-
-}  // namespace
+using platform::cp932::CharLength;
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
   std::string out;

@@ -9,7 +9,6 @@
 
 #include "platform/console.h"
 #include "platform/system.h"
-#include "platform/text.h"
 
 namespace platform {
 
@@ -26,15 +25,11 @@ bool StdoutIsTerminal() {
 
 }  // namespace
 
-void ConsoleOut(std::string_view text) {
-  std::string shown = Cp932ToLocaleLenient(text);
-  std::fwrite(shown.data(), 1, shown.size(), stdout);
-}
+void ConsoleOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void ConsoleErr(std::string_view text) {
-  std::string shown = Cp932ToLocaleLenient(text);
   std::fflush(stdout);  // what went before stays before, where both reach one file
-  std::fwrite(shown.data(), 1, shown.size(), stderr);
+  std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
 
@@ -82,20 +77,8 @@ bool ReadConsoleLine(std::string& line, size_t capacity, bool hidden) {
   // The Enter key was not echoed either; end the prompt's line ourselves.
   if (echoWasOff) ConsoleOut("\n");
   if (!got) return false;
-  std::string raw(buffer.data());
-  if (!raw.empty() && raw.back() == '\n') raw.pop_back();
-  line = LocaleToCp932(raw);
-  // The converted text obeys the same bound as the raw line.
-  if (line.size() > capacity - 1) {
-    size_t keep = 0;
-    for (size_t i = 0; i < capacity - 1;) {
-      size_t step = IsLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1;
-      if (i + step > capacity - 1) break;
-      i += step;
-      keep = i;
-    }
-    line.resize(keep);
-  }
+  line = buffer.data();
+  if (!line.empty() && line.back() == '\n') line.pop_back();
   return true;
 }
 
@@ -122,21 +105,75 @@ EchoOff::~EchoOff() {
 }
 }  // namespace platform
 #else
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cstdlib>
 namespace platform {
 namespace {
+
+// The terminal's settings from before echo went off. A signal that ends the program, or the
+// program's exit, must not leave the user's shell without echo: the handlers put the saved
+// settings back (tcsetattr is safe in a signal handler) and then let the signal take its
+// default course.
 termios g_savedTerminal;
+volatile sig_atomic_t g_echoOff = 0;
+constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[sizeof kRestoringSignals / sizeof kRestoringSignals[0]];
+
+void RestoreTerminal() {
+  if (g_echoOff) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
+    g_echoOff = 0;
+  }
 }
+
+extern "C" void RestoreAndRaise(int signal) {
+  RestoreTerminal();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal, &fallback, nullptr);
+  raise(signal);
+}
+
+extern "C" void RestoreAtExit() { RestoreTerminal(); }
+
+void CatchSignals() {
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) atExitRegistered = std::atexit(RestoreAtExit) == 0;
+  struct sigaction action {};
+  action.sa_handler = RestoreAndRaise;
+  sigemptyset(&action.sa_mask);
+  for (std::size_t i = 0; i < sizeof kRestoringSignals / sizeof kRestoringSignals[0]; ++i)
+    sigaction(kRestoringSignals[i], &action, &g_previous[i]);
+}
+
+void ReleaseSignals() {
+  for (std::size_t i = 0; i < sizeof kRestoringSignals / sizeof kRestoringSignals[0]; ++i)
+    sigaction(kRestoringSignals[i], &g_previous[i], nullptr);
+}
+
+}  // namespace
+
 EchoOff::EchoOff(bool active) {
   if (!active || !isatty(STDIN_FILENO)) return;
   if (tcgetattr(STDIN_FILENO, &g_savedTerminal) != 0) return;
   termios quiet = g_savedTerminal;
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  CatchSignals();
+  g_echoOff = 1;
   active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+  if (!active_) {
+    g_echoOff = 0;
+    ReleaseSignals();
+  }
 }
 EchoOff::~EchoOff() {
-  if (active_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
+  if (!active_) return;
+  RestoreTerminal();
+  ReleaseSignals();
 }
 }  // namespace platform
 #endif

@@ -4,13 +4,12 @@
 #include <algorithm>
 
 #include "platform/directory_listing.h"
-#include "platform/text.h"
 
 namespace platform {
 
 bool ListFolder(const std::string& path, std::vector<FolderItem>& items) {
   items.clear();
-  const std::string native = NativePath(path);
+  const std::string& native = path;
   DIR* folder = opendir(native.empty() ? "." : native.c_str());
   if (!folder) return false;
   const std::string prefix = native.empty() || native.back() == '/' ? native : native + "/";
@@ -18,7 +17,7 @@ bool ListFolder(const std::string& path, std::vector<FolderItem>& items) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     FolderItem item;
-    item.name = LocaleToCp932(name);
+    item.name = name;
     struct stat st;
     const std::string full = prefix + name;
     if (lstat(full.c_str(), &st) == 0) {

@@ -2,12 +2,11 @@
 #include <strings.h>
 
 #include "platform/dynamic_library.h"
-#include "platform/text.h"
 
 namespace platform {
 
 std::unique_ptr<DynamicLibrary> DynamicLibrary::Load(const std::string& name) {
-  std::string native = NativePath(name);
+  const std::string& native = name;
   void* handle = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle && native.size() > 4 && strcasecmp(native.c_str() + native.size() - 4, ".dll") == 0) {
     std::string so = native.substr(0, native.size() - 4) + ".so";

@@ -6,13 +6,12 @@
 
 #include "platform/file_extras.h"
 #include "platform/system.h"
-#include "platform/text.h"
 
 namespace platform {
 
 std::FILE* OpenExistingExclusive(const std::string& path) {
   // POSIX has no sharing modes; advisory locks would not stop other writers either.
-  return std::fopen(NativePath(path).c_str(), "r+b");
+  return std::fopen(path.c_str(), "r+b");
 }
 
 bool TruncateOpenFile(std::FILE* file, std::int64_t size) {
@@ -41,13 +40,13 @@ std::string FolderOf(const std::string& nativePath) {
 
 std::string SearchFile(const std::string& name, std::size_t capacity) {
   if (name.empty()) return {};
-  const std::string native = NativePath(name);
+  const std::string& native = name;
   std::string found;
   if (native[0] == '/') {
     if (IsFile(native)) found = native;
   } else {
     std::vector<std::string> folders;
-    const std::string own = NativePath(OwnProgramPath());
+    const std::string own = OwnProgramPath();
     if (!own.empty()) folders.push_back(FolderOf(own));
     if (char* cwd = getcwd(nullptr, 0)) {
       folders.emplace_back(cwd);
@@ -72,8 +71,7 @@ std::string SearchFile(const std::string& name, std::size_t capacity) {
     }
   }
   if (found.empty()) return {};
-  std::string result = InternalPath(found);
-  return result.size() < capacity ? result : std::string();
+  return found.size() < capacity ? found : std::string();
 }
 
 }  // namespace platform

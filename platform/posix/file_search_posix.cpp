@@ -1,46 +1,59 @@
 #include <dirent.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <string_view>
+
 #include "platform/file_search.h"
-#include "platform/text.h"
+#include "platform/host_path.h"
 
 namespace platform {
 namespace {
 
-// Split at the last single-byte separator (a '\' that ends a double-byte character is none).
-size_t LastSeparator(const std::string& path) {
-  size_t last = std::string::npos;
-  for (size_t i = 0; i < path.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (IsLeadByte(c)) {
-      ++i;
-    } else if (c == '\\' || c == '/') {
-      last = i;
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The system's wildcard rule: '*' any run of bytes, '?' one byte, every other byte itself
+// ('[' and ']' included), ASCII letters without regard to case. Iterative, with one
+// backtracking point for the last '*', so a long pattern of stars cannot take exponential time.
+bool WildcardMatches(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0;
+  std::size_t starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
     }
   }
-  return last;
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
 }
 
 }  // namespace
 
 bool FindFiles(const std::string& pattern, std::vector<FoundFile>& found) {
   found.clear();
-  const size_t cut = LastSeparator(pattern);
-  const std::string folder = cut == std::string::npos ? "." : pattern.substr(0, cut == 0 ? 1 : cut);
-  std::string name = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
+  const std::string folderPart = hostpath::FolderPart(pattern);
+  std::string folder = folderPart.empty() ? std::string(".") : folderPart;
+  std::string name = pattern.substr(folderPart.size());
   if (name == "*.*") name = "*";
-  const std::string nativeFolder = NativePath(folder);
-  const std::string nativeName = Cp932ToLocale(name);
-  DIR* dir = opendir(nativeFolder.c_str());
+  DIR* dir = opendir(folder.c_str());
   if (!dir) return false;
+  const std::string prefix = hostpath::WithTrailingSeparator(folder);
   while (dirent* entry = readdir(dir)) {
-    if (fnmatch(nativeName.c_str(), entry->d_name, FNM_CASEFOLD | FNM_NOESCAPE) != 0) continue;
+    if (!WildcardMatches(name, entry->d_name)) continue;
     struct stat st;
-    const std::string full = nativeFolder + "/" + entry->d_name;
+    const std::string full = prefix + entry->d_name;
     const bool isLink = lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     const bool isFolder = stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    found.push_back({LocaleToCp932(entry->d_name), isFolder, isLink});
+    found.push_back({entry->d_name, isFolder, isLink});
   }
   closedir(dir);
   return !found.empty();
@@ -48,14 +61,14 @@ bool FindFiles(const std::string& pattern, std::vector<FoundFile>& found) {
 
 bool GetPathAttributes(const std::string& path, bool& isFolder) {
   struct stat st;
-  if (stat(NativePath(path).c_str(), &st) != 0) return false;
+  if (stat(path.c_str(), &st) != 0) return false;
   isFolder = S_ISDIR(st.st_mode);
   return true;
 }
 
 std::string ShortPathName(const std::string& path) {
   struct stat st;
-  return stat(NativePath(path).c_str(), &st) == 0 ? path : std::string();
+  return stat(path.c_str(), &st) == 0 ? path : std::string();
 }
 
 bool DeleteAtReboot(const std::string&) { return false; }

@@ -1,10 +1,12 @@
 #include "platform/console.h"
 #include "platform/message_box.h"
+#include "platform/text.h"
 
 namespace platform {
 
 int ShowMessageBox(void*, const std::string& text, const std::string& caption, unsigned int style) {
-  ConsoleErr("[" + caption + "]\n" + text + "\n");
+  // A box's texts are the programs' CP932 texts; the console shows host text.
+  ConsoleErr(Cp932ToHostLenient("[" + caption + "]\n" + text + "\n"));
   const unsigned int buttons = style & 0xF;
   if (buttons == kMbOk) return kIdOk;
   const char* prompt = buttons == kMbOkCancel ? "[o]k/[c]ancel" : buttons == kMbYesNo ? "[y]es/[n]o" : "[y]es/[n]o/[c]ancel";

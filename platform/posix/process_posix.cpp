@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/process.h"
-#include "platform/text.h"
 
 extern char** environ;
 
@@ -38,8 +37,8 @@ std::vector<std::string> ArgumentWords(const std::string& line) {
 
 bool RunProcessAndWait(const std::string& applicationPath, const std::string& commandLine) {
   std::vector<std::string> args;
-  args.push_back(NativePath(applicationPath));
-  for (const std::string& word : ArgumentWords(commandLine)) args.push_back(Cp932ToLocale(word));
+  args.push_back(applicationPath);
+  for (const std::string& word : ArgumentWords(commandLine)) args.push_back(word);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -54,7 +53,7 @@ bool RunProcessAndWait(const std::string& applicationPath, const std::string& co
 std::string RawCommandLine(int argc, char** argv) {
   std::string line;
   for (int i = 0; i < argc; ++i) {
-    const std::string arg = LocaleToCp932(argv[i]);
+    const std::string arg = argv[i];
     if (i > 0) line.push_back(' ');
     if (i == 0 && arg.find(' ') != std::string::npos)
       line += "\"" + arg + "\"";

@@ -4,14 +4,13 @@
 #include <fstream>
 
 #include "platform/profile.h"
-#include "platform/text.h"
 
 namespace platform {
 namespace {
 
 std::vector<std::string> ReadLines(const std::string& file) {
   std::vector<std::string> lines;
-  std::ifstream in(NativePath(file), std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -65,7 +64,7 @@ bool WriteProfileSection(const std::string& file, const std::string& section, co
               all.begin() + static_cast<std::ptrdiff_t>(SectionEnd(all, header)));
   }
   all.insert(all.begin() + static_cast<std::ptrdiff_t>(header) + 1, lines.begin(), lines.end());
-  std::ofstream out(NativePath(file), std::ios::binary | std::ios::trunc);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
   for (const std::string& line : all) out << line << "\r\n";
   return static_cast<bool>(out);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/cp932.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ std::vector<std::string> Components(const std::string& path) {
   std::string part;
   for (size_t i = 0; i < path.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (IsLeadByte(c) && i + 1 < path.size()) {
+    if (cp932::CharLength(path, i) == 2) {
       part += path.substr(i, 2);
       ++i;
     } else if (c == '\\') {
@@ -43,6 +44,12 @@ std::vector<std::string> Components(const std::string& path) {
   }
   if (!part.empty()) parts.push_back(part);
   return parts;
+}
+
+// A key name (CP932) as the name of its folder; a name without a host form keeps its bytes.
+std::string HostName(const std::string& keyName) {
+  std::string host;
+  return Cp932ToHost(keyName, host) ? host : keyName;
 }
 
 // The existing entry of `folder` whose name equals `name` without regard to ASCII case.
@@ -72,7 +79,7 @@ bool KeyFolder(RegistryRoot root, const std::string& path, bool create, std::str
   if (create) mkdir(folder.c_str(), 0777);
   if (!IsFolder(folder)) return false;
   for (const std::string& part : Components(path)) {
-    const std::string native = Cp932ToLocale(part);
+    const std::string native = HostName(part);
     if (native == "." || native == ".." || native == ".values") return false;
     std::string found;
     if (FindEntry(folder, native, found)) {
@@ -162,7 +169,7 @@ bool RegistryDeleteSubkey(RegistryRoot root, const std::string& parentPath, cons
   std::string parent;
   if (!KeyFolder(root, parentPath, false, parent)) return false;
   std::string found;
-  if (Components(subkey).size() != 1 || !FindEntry(parent, Cp932ToLocale(subkey), found)) return false;
+  if (Components(subkey).size() != 1 || !FindEntry(parent, HostName(subkey), found)) return false;
   const std::string folder = parent + "/" + found;
   if (!IsFolder(folder) || found == ".values") return false;
   unlink((folder + "/.values").c_str());

@@ -1,14 +1,13 @@
 #include <cstdlib>
 
 #include "platform/special_folders.h"
-#include "platform/text.h"
 
 namespace platform {
 namespace {
 
 std::string FromEnvironment(const char* name) {
   const char* value = std::getenv(name);
-  return value && *value ? InternalPath(value) : std::string();
+  return value && *value ? std::string(value) : std::string();
 }
 
 }  // namespace

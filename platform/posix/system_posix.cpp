@@ -2,14 +2,13 @@
 #include <unistd.h>
 
 #include "platform/system.h"
-#include "platform/text.h"
 
 namespace platform {
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
   std::vector<std::string> args;
   args.reserve(static_cast<size_t>(argc));
-  for (int i = 0; i < argc; ++i) args.push_back(LocaleToCp932(argv[i]));
+  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
   return args;
 }
 
@@ -20,7 +19,7 @@ std::string OwnProgramPath() {
     if (n < 0) return {};
     if (static_cast<size_t>(n) < buffer.size()) {
       buffer.resize(static_cast<size_t>(n));
-      return InternalPath(buffer);
+      return buffer;
     }
     buffer.resize(buffer.size() * 2);
   }

@@ -1,11 +1,15 @@
 #include "platform/text.h"
 
+#include "platform/cp932.h"
+
 #include <iconv.h>
 #include <langinfo.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -88,26 +92,26 @@ bool ConvertStrict(Converter& converter, std::string_view in, std::string& out) 
   return ok;
 }
 
-std::string ConvertOrRaw(Converter& converter, std::string_view in) {
-  if (IsAscii(in)) return std::string(in);
-  std::string out;
-  if (ConvertStrict(converter, in, out)) return out;
-  return std::string(in);
-}
 
 }  // namespace
 
-std::string LocaleToCp932(std::string_view text) {
-  if (SameCharset()) return std::string(text);
-  return ConvertOrRaw(ToInternal(), text);
+bool Cp932ToHost(std::string_view cp932, std::string& host) {
+  if (SameCharset() || IsAscii(cp932)) {
+    host.assign(cp932);
+    return true;
+  }
+  return ConvertStrict(ToLocale(), cp932, host);
 }
 
-std::string Cp932ToLocale(std::string_view text) {
-  if (SameCharset()) return std::string(text);
-  return ConvertOrRaw(ToLocale(), text);
+bool HostToCp932(std::string_view hostText, std::string& cp932) {
+  if (SameCharset() || IsAscii(hostText)) {
+    cp932.assign(hostText);
+    return true;
+  }
+  return ConvertStrict(ToInternal(), hostText, cp932);
 }
 
-std::string Cp932ToLocaleLenient(std::string_view text) {
+std::string Cp932ToHostLenient(std::string_view text) {
   if (SameCharset() || IsAscii(text)) return std::string(text);
   Converter& converter = ToLocale();
   if (!converter.ok()) return std::string(text);
@@ -132,25 +136,55 @@ std::string Cp932ToLocaleLenient(std::string_view text) {
   return out;
 }
 
-std::string NativePath(std::string_view cp932Path) {
-  std::string slashed(cp932Path);
-  for (size_t i = 0; i < slashed.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(slashed[i]);
-    if (IsLeadByte(c)) {
-      ++i;  // the second byte of a double-byte character is never a separator
-    } else if (c == '\\') {
-      slashed[i] = '/';
-    }
+std::string HostPathFromCp932(std::string_view cp932Path) {
+  std::string out;
+  bool first = true;
+  for (std::string_view part : cp932::Split(cp932Path)) {
+    if (!first) out.push_back('/');
+    first = false;
+    std::string converted;
+    // A component without a host form keeps its raw bytes: it still names one file, the
+    // same every time, and never takes another component's place.
+    if (Cp932ToHost(part, converted)) out += converted;
+    else out.append(part);
   }
-  return Cp932ToLocale(slashed);
+  return out;
 }
 
-std::string InternalPath(std::string_view nativePath) {
-  std::string out = LocaleToCp932(nativePath);
-  // 0x2F is never the second byte of a CP932 character, so every '/' is a separator.
-  for (char& c : out)
-    if (c == '/') c = '\\';
+bool Cp932PathFromHost(std::string_view hostPath, std::string& cp932Path) {
+  if (!HostToCp932(hostPath, cp932Path)) return false;
+  cp932::NormaliseSeparators(cp932Path);
+  return true;
+}
+
+const char* HostMessage(const char* cp932Text) {
+  if (cp932Text == nullptr || SameCharset() || IsAscii(cp932Text)) return cp932Text;
+  // Converted once per text and kept: references into an unordered_map stay valid while
+  // it grows, so the pointer handed out lives as long as the program.
+  static std::mutex guard;
+  static std::unordered_map<std::string, std::string> converted;
+  std::lock_guard<std::mutex> lock(guard);
+  auto found = converted.find(cp932Text);
+  if (found == converted.end()) found = converted.emplace(cp932Text, Cp932ToHostLenient(cp932Text)).first;
+  return found->second.c_str();
+}
+
+std::string ShownText(std::string_view hostText) {
+  std::string out;
+  out.reserve(hostText.size());
+  for (char ch : hostText) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) out += Format("\\x%02X", c);
+    else out.push_back(ch);
+  }
   return out;
+}
+
+std::string ShownStoredName(std::string_view cp932Name) {
+  std::string slashed(cp932Name);
+  for (std::size_t i = 0; i < slashed.size(); i = cp932::Next(slashed, i))
+    if (cp932::IsSeparator(slashed, i)) slashed[i] = '/';
+  return ShownText(Cp932ToHostLenient(slashed));
 }
 
 }  // namespace platform

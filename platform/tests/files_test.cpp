@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/host_path.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -17,12 +18,18 @@ class FilesTest : public ::testing::Test {
     ASSERT_TRUE(platform::MakeFolder(folder_));
   }
   void TearDown() override { platform::RemoveFolder(folder_); }
+  std::string In(const std::string& name) const { return platform::hostpath::Join(folder_, name); }
   std::string folder_;
 };
 
 TEST_F(FilesTest, CreatesWritesTimestampsRenamesAndDeletes) {
+#if defined(_WIN32)
   // A Japanese name whose second byte is '\' must stay one name, not a folder.
-  const std::string name = folder_ + "\\\x95\x5C.txt";
+  const std::string name = In("\x95\x5C.txt");
+#else
+  // The same name in UTF-8: host bytes reach the file system unchanged.
+  const std::string name = In("\xE8\xA1\xA8.txt");
+#endif
   std::FILE* f = platform::OpenFile(name, "wb");
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(std::fwrite("hello", 1, 5, f), 5u);
@@ -37,7 +44,7 @@ TEST_F(FilesTest, CreatesWritesTimestampsRenamesAndDeletes) {
   EXPECT_EQ(st.size, 5);
   EXPECT_EQ(st.modifiedTime, when);
 
-  const std::string other = folder_ + "\\other.txt";
+  const std::string other = In("other.txt");
   f = platform::OpenFile(other, "wb");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
@@ -52,8 +59,9 @@ TEST_F(FilesTest, CreatesWritesTimestampsRenamesAndDeletes) {
 }
 
 TEST_F(FilesTest, NameEndingInABackslashTrailByteIsAFile) {
-  // 0x95 0x5C as the last two bytes: the 0x5C is half of a character, not a separator.
-  const std::string name = folder_ + "\\a\x95\x5C";
+  // 0x95 0x5C as the last two bytes: on Windows the 0x5C is half of a character, not a
+  // separator; on POSIX both are bytes of the name as they stand.
+  const std::string name = In("a\x95\x5C");
   std::FILE* f = platform::OpenFile(name, "wb");
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(std::fwrite("abc", 1, 3, f), 3u);
@@ -69,7 +77,7 @@ TEST_F(FilesTest, FolderStatusAndMissingParent) {
   platform::FileStatus st;
   ASSERT_TRUE(platform::GetFileStatus(folder_, st));
   EXPECT_TRUE(st.isFolder);
-  EXPECT_FALSE(platform::MakeFolder(folder_ + "\\missing\\child"));
+  EXPECT_FALSE(platform::MakeFolder(In("missing") + platform::hostpath::kSeparator + "child"));
 }
 
 TEST(System, OwnProgramPathNamesAnExistingFile) {

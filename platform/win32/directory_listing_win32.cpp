@@ -3,25 +3,15 @@
 #include <algorithm>
 
 #include "platform/directory_listing.h"
-#include "platform/text.h"
+#include "platform/cp932.h"
 
 namespace platform {
 namespace {
 
-// A last byte of '\\' may be the second byte of a double-byte character, so the path is
-// scanned from its start.
+// A last byte of '\\' may be the second byte of a double-byte character; ':' ends a drive.
 bool EndsWithSeparator(const std::string& path) {
-  bool separator = false;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const auto c = static_cast<unsigned char>(path[i]);
-    if (IsLeadByte(c) && i + 1 < path.size()) {
-      ++i;
-      separator = false;
-    } else {
-      separator = c == '\\' || c == '/' || c == ':';
-    }
-  }
-  return separator;
+  if (cp932::EndsInSeparator(path)) return true;
+  return !path.empty() && path.back() == ':' && cp932::Previous(path, path.size()) == path.size() - 1;
 }
 
 }  // namespace

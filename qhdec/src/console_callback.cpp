@@ -2,7 +2,6 @@
 
 #include "platform/text.h"
 #include "qhdec/formatting.h"
-#include "qhdec/paths.h"
 #include "qhdec/texts.h"
 
 namespace qhdec {
@@ -62,7 +61,14 @@ const char* ConsoleCallback::InputPassword(const char* text, const std::int32_t*
     return typed_.c_str();
   }
   console_.Out(platform::Format("InputPassword(%d):\n", *code) + text);
-  ReadLine(console_, typed_, kPasswordCapacity, "", true);
+  std::string typed;
+  ReadLine(console_, typed, kPasswordCapacity, "", true);
+  // Typed host text; the archive's password is CP932. One that does not convert is refused
+  // as no password at all, after saying why (without showing it).
+  if (!platform::HostToCp932(typed, typed_)) {
+    console_.Out(PasswordNotConvertedText());
+    typed_.clear();
+  }
   return typed_.c_str();
 }
 
@@ -99,7 +105,7 @@ std::int32_t ConsoleCallback::BeginEntry(const engine::EntryRecord* entry, const
                                          const std::int32_t* count) {
   if (quiet) return 0;
   // The name is an argument, never part of the format: a '%' in it shows as itself.
-  std::string line = platform::Format("out %d/%d: ", *index + 1, *count) + ShownName(entry->name) + " (" +
+  std::string line = platform::Format("out %d/%d: ", *index + 1, *count) + platform::ShownStoredName(entry->name) + " (" +
                      FormatGrouped(entry->size) + " byte)";
   if (lineOutput) line += "\n";
   console_.Out(line);

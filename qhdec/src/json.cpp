@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/cp932.h"
 #include "platform/text.h"
 
 #if defined(_WIN32)
@@ -144,8 +145,7 @@ bool Cp932AsUtf8(std::string_view cp932, std::string& utf8) {
   utf8.clear();
   std::string piece;
   for (std::size_t i = 0; i < cp932.size();) {
-    const std::size_t length =
-        platform::IsLeadByte(static_cast<unsigned char>(cp932[i])) && i + 1 < cp932.size() ? 2 : 1;
+    const std::size_t length = platform::cp932::CharLength(cp932, i);
     const std::string_view character(cp932.data() + i, length);
     if (Cp932ToUtf8(character, piece)) {
       utf8 += piece;
@@ -161,10 +161,8 @@ bool StoredNameAsUtf8(std::string_view cp932Name, std::string& utf8) {
   // Separators first, character by character: a 0x5C or 0x2F after a lead byte is part
   // of that character.
   std::string slashed(cp932Name);
-  for (std::size_t i = 0; i < slashed.size(); ++i) {
-    if (platform::IsLeadByte(static_cast<unsigned char>(slashed[i])) && i + 1 < slashed.size()) ++i;
-    else if (slashed[i] == '\\') slashed[i] = '/';
-  }
+  for (std::size_t i = 0; i < slashed.size(); i = platform::cp932::Next(slashed, i))
+    if (platform::cp932::IsSeparator(slashed, i)) slashed[i] = '/';
   return Cp932AsUtf8(slashed, utf8);
 }
 

@@ -1,13 +1,11 @@
 #include "qhdec/name_pattern.h"
 
-#include "platform/text.h"
+#include "platform/cp932.h"
 
 namespace qhdec {
 namespace {
 
-std::size_t CharLength(std::string_view text, std::size_t i) {
-  return platform::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-}
+using platform::cp932::CharLength;
 
 bool IsSeparatorChar(std::string_view text, std::size_t i, std::size_t length) {
   return length == 1 && (text[i] == '\\' || text[i] == '/');

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/language.h"
+#include "platform/text.h"
 #include "qhdec/texts.h"
 
 namespace qhdec {
@@ -83,8 +84,16 @@ bool ParseOption(RunOptions& options, ConsoleCallback& callback, Console& consol
         options.outputFolder = ExpandHomeFolder(argument.substr(2));
       }
       return true;
-    case OptionKind::kPassword:
-      callback.password = argument.substr(2);
+    case OptionKind::kPassword: {
+      // The archive keeps its password as CP932 bytes; the argument is host text.
+      std::string password;
+      if (!platform::HostToCp932(argument.substr(2), password)) {
+        console.Out(PasswordNotConvertedText());
+        options.passwordRefused = true;
+        return true;
+      }
+      callback.password = password;
+    }
       return true;
     case OptionKind::kAllYes:
       callback.allYes = true;

@@ -1,6 +1,7 @@
 #include "qhdec/output_writer.h"
 
 #include "platform/files.h"
+#include "platform/host_path.h"
 #include "platform/text.h"
 #include "qhdec/output_file.h"
 #include "qhdec/paths.h"
@@ -9,8 +10,9 @@
 namespace qhdec {
 namespace {
 
+// `path` as the console shows it: control characters of the names in it escaped.
 void Report(engine::ExtractCallback& callback, std::int32_t messageCode, Text text, const std::string& path) {
-  const std::string message = platform::Format(Localized(text), path.c_str());
+  const std::string message = platform::Format(Localized(text), platform::ShownText(path).c_str());
   callback.Message(message.c_str(), &messageCode);
 }
 
@@ -27,7 +29,8 @@ bool FolderExists(const std::string& path) {
 bool MakeFolders(const std::string& folderPart, engine::ExtractCallback& callback) {
   platform::FileStatus status;
   if (folderPart.empty() || platform::GetFileStatus(folderPart, status)) return true;
-  const std::vector<bool> separators = SeparatorMap(folderPart);
+  std::vector<bool> separators(folderPart.size(), false);
+  for (std::size_t p = 0; p < folderPart.size(); ++p) separators[p] = platform::hostpath::IsSeparator(folderPart, p);
   for (std::size_t p = RootLength(folderPart); p < folderPart.size(); ++p) {
     if (!separators[p] || p == 0) continue;
     const std::string prefix = folderPart.substr(0, p);
@@ -46,11 +49,15 @@ std::int32_t WriteEntry(const engine::Directory& directory, const std::string& f
   engine::ExtractCallback& callback = *directory.callback;
   const std::int32_t i = *index;
   const std::string name(directory.name(i));
-  if (IsUnsafeEntryName(name)) {
-    Report(callback, code::kUnsafeName, Text::kUnsafeName, ShownName(name));
+  // The stored name is CP932; it becomes a host name before it meets the host folder. A
+  // name that could leave the folder, or whose path runs through a link standing in it,
+  // is skipped: the link could lead anywhere.
+  std::string relative;
+  if (!EntryHostPath(name, relative) || platform::PathCrossesLink(folder, relative)) {
+    Report(callback, code::kUnsafeName, Text::kUnsafeName, platform::ShownStoredName(name));
     return kWriteSkipped;
   }
-  const std::string path = WithTrailingSeparator(folder) + name;
+  const std::string path = WithTrailingSeparator(folder) + relative;
   if (!MakeFolders(FolderPart(path), callback)) return -1;
 
   OutputFile file(path);
@@ -75,7 +82,7 @@ std::int32_t WriteEntry(const engine::Directory& directory, const std::string& f
   }
   if (!platform::SetFileTimes(path, directory.times[i])) {
     std::int32_t notice = code::kTimeNotSet;
-    const std::string message = platform::Format(Localized(Text::kTimeNotSet), path.c_str());
+    const std::string message = platform::Format(Localized(Text::kTimeNotSet), platform::ShownText(path).c_str());
     callback.Information(message.c_str(), &notice);
   }
   return 0;

@@ -3,14 +3,15 @@
 #include <cctype>
 #include <vector>
 
-#include "engine/double_byte_map.h"
+#include "platform/cp932.h"
+#include "platform/host_path.h"
 #include "platform/text.h"
 
 namespace qhdec {
 std::vector<bool> SeparatorMap(std::string_view text) {
-  const engine::DoubleByteMap bytes(text);
   std::vector<bool> map(text.size(), false);
-  for (std::size_t i = 0; i < text.size(); ++i) map[i] = bytes.IsSeparator(text, i);
+  for (std::size_t i = 0; i < text.size(); i = platform::cp932::Next(text, i))
+    map[i] = platform::cp932::IsSeparator(text, i);
   return map;
 }
 
@@ -46,53 +47,11 @@ bool IsDotsOnly(std::string_view component) {
 
 }  // namespace
 
-std::string WithTrailingSeparator(std::string_view folder) {
-  std::string out(folder);
-  if (out.empty()) return out;
-  if (!SeparatorMap(out).back()) out += '\\';
-  return out;
-}
+std::string WithTrailingSeparator(std::string_view folder) { return platform::hostpath::WithTrailingSeparator(folder); }
 
-std::string FolderPart(std::string_view path) {
-  const std::vector<bool> map = SeparatorMap(path);
-  for (std::size_t i = path.size(); i > 0; --i)
-    if (map[i - 1]) return std::string(path.substr(0, i));
-  return {};
-}
+std::string FolderPart(std::string_view path) { return platform::hostpath::FolderPart(path); }
 
-std::string ShownName(std::string_view cp932Name) {
-#if defined(_WIN32)
-  return std::string(cp932Name);
-#else
-  // A control character would act on the terminal (erase the line, move the cursor) and
-  // hide the name's real form: it shows as \xHH.
-  const std::vector<bool> map = SeparatorMap(cp932Name);
-  std::string shown;
-  for (std::size_t i = 0; i < cp932Name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(cp932Name[i]);
-    if (map[i]) shown += '/';
-    else if (c < 0x20 || c == 0x7F) shown += platform::Format("\\x%02X", c);
-    else shown += cp932Name[i];
-  }
-  return shown;
-#endif
-}
-
-std::size_t RootLength(std::string_view path) {
-  const std::vector<bool> map = SeparatorMap(path);
-  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
-    return path.size() > 2 && map[2] ? 3 : 2;
-  if (path.size() >= 2 && map[0] && map[1]) {
-    // \\server\share\ : the first two components after the leading pair.
-    std::size_t i = 2;
-    for (int part = 0; part < 2 && i < path.size(); ++part) {
-      while (i < path.size() && !map[i]) ++i;
-      if (i < path.size()) ++i;
-    }
-    return i;
-  }
-  return !path.empty() && map[0] ? 1 : 0;
-}
+std::size_t RootLength(std::string_view path) { return platform::hostpath::RootLength(path); }
 
 bool IsUnsafeEntryName(std::string_view name) {
   const std::vector<bool> map = SeparatorMap(name);
@@ -119,6 +78,28 @@ bool IsUnsafeEntryName(std::string_view name) {
     start = i + 1;
   }
   return false;
+}
+
+bool EntryHostPath(std::string_view cp932Name, std::string& relative) {
+  if (IsUnsafeEntryName(cp932Name)) return false;
+#if defined(_WIN32)
+  relative = platform::HostPathFromCp932(cp932Name);
+  return true;
+#else
+  relative.clear();
+  std::string host;
+  bool first = true;
+  for (const std::string_view component : platform::cp932::Split(cp932Name)) {
+    if (!platform::Cp932ToHost(component, host)) {
+      host.assign(component);
+      if (host.find('/') != std::string::npos) return false;
+    }
+    if (!first) relative += '/';
+    relative += host;
+    first = false;
+  }
+  return true;
+#endif
 }
 
 }  // namespace qhdec

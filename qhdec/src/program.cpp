@@ -23,7 +23,7 @@ namespace {
 bool IsOption(const std::string& argument) { return !argument.empty() && argument[0] == '-'; }
 
 void ShowUsage(Console& console) {
-  console.Out(kUsageLine);
+  console.Out(platform::HostMessage(kUsageLine));
   console.Out("\n");
   console.Out(Localized(Text::kExamples));
   console.Out("\n");
@@ -120,7 +120,7 @@ int ReportOutOfMemory(Console& console) {
 int ProgramMain(const std::vector<std::string>& arguments, const std::string& ownProgram, Console& console) {
   engine::Language = engine::kEnglish;  // until a -j says otherwise
   if (LookAhead(arguments).banner) {
-    console.Out(kBanner);
+    console.Out(platform::HostMessage(kBanner));
     console.Out("\n");
   }
 
@@ -151,6 +151,10 @@ int ProgramMain(const std::vector<std::string>& arguments, const std::string& ow
       console.Flush();
       return kExitUsage;
     }
+  }
+  if (options.passwordRefused) {
+    console.Flush();
+    return kExitUsage;
   }
   if (options.json && options.mode != kModeList) {
     console.Out("--json lists: it needs -l.\n\n");

@@ -58,10 +58,12 @@ bool ChooseAction(engine::ArchiveExtractor& extractor, const std::int32_t* mode,
   const engine::Directory& directory = *extractor.directory();
   const std::string folder = WithTrailingSeparator(extractor.outputFolder());
   std::int32_t existing = 0;
+  std::string relative;
   for (std::int32_t i = 0; i < directory.count; ++i) {
-    const std::string name(directory.name(i));
+    const std::string_view name = directory.name(i);
     platform::FileStatus status;
-    if (filter.Takes(name) && !IsUnsafeEntryName(name) && platform::GetFileStatus(folder + name, status)) ++existing;
+    if (filter.Takes(name) && EntryHostPath(name, relative) && platform::GetFileStatus(folder + relative, status))
+      ++existing;
   }
   action = Action::kExtractAll;
   if (existing == 0) return true;
@@ -84,7 +86,8 @@ std::int32_t ShowOpeningLines(engine::ArchiveExtractor& extractor, const std::st
   platform::FileStatus archiveStatus;
   const std::string archiveSize =
       platform::GetFileStatus(archivePath, archiveStatus) ? FormatGroupedWide(archiveStatus.size) : "?";
-  const std::string inLine = platform::Format("in name: %s (%s byte)", archivePath.c_str(), archiveSize.c_str());
+  const std::string inLine =
+      platform::Format("in name: %s (%s byte)", platform::ShownText(archivePath).c_str(), archiveSize.c_str());
   if (callback.BeginArchive(archivePath.c_str(), extractor.directoryAddress()) != 0) return kStop;
   if (callback.ShowLine(inLine.c_str()) != 0) return kStop;
   std::int32_t permille = 0;
@@ -97,7 +100,7 @@ std::int32_t ShowFolderLine(engine::ArchiveExtractor& extractor, Action action) 
   if (extractor.entryCount() <= 1) return 0;
   const char* verb = action == Action::kExtractAll ? "out" : action == Action::kTestAll ? "test" : "comp";
   const std::string line =
-      platform::Format("%s name: %s (%s file: %s byte)", verb, extractor.outputFolder().c_str(),
+      platform::Format("%s name: %s (%s file: %s byte)", verb, platform::ShownText(extractor.outputFolder()).c_str(),
                        FormatGrouped(extractor.entryCount()).c_str(), FormatGrouped(extractor.dataSize()).c_str());
   return extractor.callback()->ShowLine(line.c_str()) != 0 ? kStop : 0;
 }
@@ -140,7 +143,7 @@ class EntrySink final : public engine::WalkSink {
     }
     const std::string line =
         platform::Format("%s %d/%d: ", action_ == Action::kTestAll ? "test" : "comp", index + 1, count) +
-        ShownName(directory_.name(index)) + " (" + FormatGrouped(size) + " byte)";
+        platform::ShownStoredName(directory_.name(index)) + " (" + FormatGrouped(size) + " byte)";
     if (callback_.ShowLine(line.c_str()) != 0) return Stop(kStop);
     if (action_ == Action::kCompareAll) {
       const std::int32_t compared = CompareEntry(directory_, folder_, &index, data);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/language.h"
+#include "platform/text.h"
 
 namespace qhdec {
 namespace {
@@ -121,7 +122,14 @@ bool JapaneseChosen() { return engine::Language == engine::kJapanese; }
 
 const char* Localized(Text id) {
   const Bilingual& text = kTexts[static_cast<std::size_t>(id)];
-  return JapaneseChosen() ? text.japanese : text.english;
+  return platform::HostMessage(JapaneseChosen() ? text.japanese : text.english);
+}
+
+const char* PasswordNotConvertedText() {
+  return platform::HostMessage(JapaneseChosen()
+                                   ? "パスワードにアーカイブの文字コード(CP932)で表せない文字があります。\n処理を中止します。\n"
+                                   : "The password has characters that an archive cannot hold (code page 932).\n"
+                                     "Process can not continue. Thus stopped.\n");
 }
 
 }  // namespace qhdec

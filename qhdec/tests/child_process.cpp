@@ -172,14 +172,12 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   result.err = WithoutCrLf(ReadAll(errPath));
 #else
   std::vector<std::string> native{program};
-  for (const std::string& argument : arguments) native.push_back(platform::Cp932ToLocale(argument));
+  for (const std::string& argument : arguments) native.push_back(argument);  // host text as it is
   std::vector<char*> argv;
   for (std::string& argument : native) argv.push_back(argument.data());
   argv.push_back(nullptr);
   if (output == Output::kTerminal) {
-    result = RunOnTerminal(program, argv, input);
-    result.out = platform::LocaleToCp932(result.out);
-    return result;
+    return RunOnTerminal(program, argv, input);
   }
   int pipeEnds[2] = {-1, -1};
   if (output == Output::kPipe && pipe(pipeEnds) != 0) return result;
@@ -205,8 +203,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   }
   if (!result.started) return result;
   result.exitCode = WaitFor(pid);
-  result.out = platform::LocaleToCp932(output == Output::kPipe ? piped : ReadAll(outPath));
-  result.err = platform::LocaleToCp932(ReadAll(errPath));
+  result.out = output == Output::kPipe ? piped : ReadAll(outPath);
+  result.err = ReadAll(errPath);
 #endif
   return result;
 }

@@ -83,9 +83,9 @@ TEST_F(CompareTest, DifferencesAreAskedAboutInOrder) {
   const std::string b = In("sub/b.txt");
   const std::string differentBytes =
       "Question(4076):\nContents of previous file and compressed file is not match.\na data of a address 4 bytes of a "
-      "file(" + folder_ + kSep + "a.txt) is not match.\n[0x61] [0x41]\nDo you continue\x81\x48 [y/n]:";
+      "file(" + folder_ + kSep + "a.txt) is not match.\n[0x61] [0x41]\nDo you continue" + Host("\x81\x48") + " [y/n]:";
   const std::string missing = "Question(4070):\nData of previous file and compressed file is not match.\na file(" +
-                              folder_ + kSep + "sub\\b.txt) does not exist.\nDo you continue? [y/n]:";
+                              In("sub/b.txt") + ") does not exist.\nDo you continue? [y/n]:";
   const std::string otherSize =
       "Question(4071):\nContents of previous file and compressed file is not match.\na filesize is not match.\n"
       "a file : (" + folder_ + kSep + "a.txt)\nSize : (2 bytes, 5 bytes)\nDo you  continue? [y/n]:";
@@ -134,8 +134,8 @@ TEST_F(CompareTest, DifferencesAreAskedAboutInOrder) {
     for (std::size_t p = body.find("Question(40"); p != std::string::npos; p = body.find("Question(40", p + 1)) ++asked;
     EXPECT_EQ(asked, 2 + c.questions.size()) << body;
     if (c.summary == 1034) {
-      EXPECT_NE(body.find("Information(1034):\nComparison was done.\n Two files are not match! \n(Processed in \x81\x46"
-                          "T seconds, R byte/sec.)\n"),
+      EXPECT_NE(body.find("Information(1034):\nComparison was done.\n Two files are not match! \n(Processed in " +
+                          Host("\x81\x46") + "T seconds, R byte/sec.)\n"),
                 std::string::npos)
           << body;
     } else if (c.summary == 1033) {

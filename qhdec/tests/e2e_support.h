@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "qhdec/formatting.h"
@@ -38,19 +39,8 @@ inline std::string Figure(const std::string& figure) { return kPlainOutput ? "" 
 // What follows an "out n/m:" entry line.
 inline std::string EntryEnd() { return kPlainOutput ? "\n" : ""; }
 
-// A stored name ('\' between folders) as the console shows it: with '/' on Linux.
-inline std::string Shown(std::string name) {
-#if !defined(_WIN32)
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (platform::IsLeadByte(static_cast<unsigned char>(name[i]))) ++i;
-    else if (name[i] == '\\') name[i] = '/';
-  }
-#endif
-  return name;
-}
-
 // The output folder as the run lines show it, with the separator the run appended.
-inline std::string FolderShown(const std::string& folder) { return folder + "\\"; }
+inline std::string FolderShown(const std::string& folder) { return folder + kSep; }
 
 // The qhdec program as the system names it.
 inline std::string QhdecProgram() {
@@ -103,9 +93,16 @@ inline std::int64_t ModifiedTime(const std::string& path) {
   return platform::GetFileStatus(path, status) ? status.modifiedTime : -1;
 }
 
+// A text of the test's sources (CP932 where it is Japanese) as the program prints it: host
+// text (UTF-8 on POSIX, the same bytes on Windows).
+inline std::string Host(const std::string& cp932) { return platform::Cp932ToHostLenient(cp932); }
+
+// A stored name as a console line shows it ('/' between folders on POSIX).
+inline std::string Shown(const std::string& cp932Name) { return platform::ShownStoredName(cp932Name); }
+
 // The time taken and the speed differ from run to run.
 inline std::string WithoutTiming(const std::string& text) {
-  static const std::regex timing(R"(\d+\.\d\d( seconds, | \x95\x62, )[\d,]+ byte)");
+  static const std::regex timing(R"(\d+\.\d\d( seconds, | )" + Host("\x95\x62") + R"(, )[\d,]+ byte)");
   return std::regex_replace(text, timing, "T$1R byte");
 }
 
@@ -123,14 +120,17 @@ class E2eTest : public ::testing::Test {
     if (!HasFailure()) std::filesystem::remove_all(folder_);
   }
 
-  // A path inside the scratch folder, with the system's separators.
+  // A path inside the scratch folder: `relative` is written as in the tests' sources (CP932
+  // text, '/' or '\\' between folders) and becomes a host path, as a stored name of the same
+  // text is extracted to.
   std::string In(const std::string& relative) const {
-    std::string path = folder_ + kSep + relative;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-      if (platform::IsLeadByte(static_cast<unsigned char>(path[i]))) ++i;  // 0x5C inside a character stays
-      else if (path[i] == '/' || path[i] == '\\') path[i] = kSep;
-    }
-    return path;
+#if defined(_WIN32)
+    std::string host = relative;
+    platform::cp932::NormaliseSeparators(host);  // 0x5C inside a character stays
+#else
+    const std::string host = platform::HostPathFromCp932(relative);
+#endif
+    return folder_ + kSep + host;
   }
 
   // Writes the archive and keeps its bytes for the expectations.
@@ -168,7 +168,7 @@ class E2eTest : public ::testing::Test {
 
   // What the program printed after its banner (which every run starts with).
   static std::string Body(const ChildResult& result) {
-    const std::string banner = std::string(kBanner) + "\n";
+    const std::string banner = std::string(platform::HostMessage(kBanner)) + "\n";
     EXPECT_EQ(result.out.substr(0, banner.size()), banner);
     return WithoutTiming(result.out.substr(std::min(banner.size(), result.out.size())));
   }

@@ -18,6 +18,15 @@ namespace {
 
 using testing::FakeConsole;
 
+// A test path written with '\\' between folders, as the system spells it (POSIX: '/').
+std::string H(std::string path) {
+#if !defined(_WIN32)
+  for (char& c : path)
+    if (c == '\\') c = '/';
+#endif
+  return path;
+}
+
 struct TestEntry {
   std::string name;
   std::string data;
@@ -97,7 +106,7 @@ class EntryFilesTest : public ::testing::Test {
 };
 
 TEST_F(EntryFilesTest, OutputFileReplacesTheTargetOnlyWhenKept) {
-  const std::string target = folder_ + "\\target.txt";
+  const std::string target = H(folder_ + "\\target.txt");
   Write(target, "old contents");
   {
     OutputFile file(target);
@@ -117,32 +126,32 @@ TEST_F(EntryFilesTest, OutputFileReplacesTheTargetOnlyWhenKept) {
 
 TEST_F(EntryFilesTest, WriteEntryMakesFoldersAndSetsTimes) {
   auto directory = Parse({{"a\\b\\c.txt", "abc", 1000000000}, {"empty.txt", "", 1234567890}});
-  const std::string out = folder_ + "\\new\\out\\";
+  const std::string out = H(folder_ + "\\new\\out\\");
   for (std::int32_t i = 0; i < 2; ++i) EXPECT_EQ(WriteEntry(*directory, out, &i, Data(i)), 0);
-  EXPECT_EQ(Read(out + "a\\b\\c.txt"), "abc");
+  EXPECT_EQ(Read(out + H("a\\b\\c.txt")), "abc");
   EXPECT_EQ(Read(out + "empty.txt"), "");
   platform::FileStatus status;
   ASSERT_TRUE(platform::GetFileStatus(out + "empty.txt", status));
   EXPECT_EQ(status.modifiedTime, 1234567890);
-  ASSERT_TRUE(platform::GetFileStatus(out + "a\\b\\c.txt", status));
+  ASSERT_TRUE(platform::GetFileStatus(out + H("a\\b\\c.txt"), status));
   EXPECT_EQ(status.modifiedTime, 1000000000);
   EXPECT_EQ(console_.out, "");
 }
 
 TEST_F(EntryFilesTest, WriteEntryFailuresAreReportedAndLeaveNothingBehind) {
-  Write(folder_ + "\\blocker", "a file where a folder should be");
+  Write(H(folder_ + "\\blocker"), "a file where a folder should be");
   std::filesystem::create_directories(folder_ + "/taken");
   auto directory = Parse({{"blocker\\x.txt", "x", 0}, {"taken", "y", 0}, {"..\\up.txt", "z", 0}});
-  const std::string out = folder_ + "\\";
+  const std::string out = H(folder_ + "\\");
   std::int32_t i = 0;
   EXPECT_EQ(WriteEntry(*directory, out, &i, Data(0)), -1);
-  EXPECT_EQ(console_.out, "Message(2077):\nFolder(" + folder_ +
-                              "\\blocker) cannot be made(mkdir)\nProcess can not continue. Thus stopped.\n");
+  EXPECT_EQ(console_.out, "Message(2077):\nFolder(" + H(folder_ + "\\blocker") +
+                              ") cannot be made(mkdir)\nProcess can not continue. Thus stopped.\n");
   console_.out.clear();
   i = 1;
   EXPECT_EQ(WriteEntry(*directory, out, &i, Data(1)), -1);
   EXPECT_EQ(console_.out,
-            "Message(2043):\nFile(" + folder_ + "\\taken) cannot be opened.(fopen)\nProcess can not continue. Thus stopped.\n");
+            "Message(2043):\nFile(" + H(folder_ + "\\taken") + ") cannot be opened.(fopen)\nProcess can not continue. Thus stopped.\n");
   console_.out.clear();
   i = 2;
   // An unsafe name is skipped: the run goes on with the next entry.
@@ -165,7 +174,7 @@ TEST_F(EntryFilesTest, CompareEntryChecksInOrderAndAsks) {
                           {"empty.txt", "", t},
                           {"folder", "12345", t},
                           {"gone.txt", "x", t}});
-  const std::string out = folder_ + "\\";
+  const std::string out = H(folder_ + "\\");
   Write(out + "same.txt", "ABC");
   Write(out + "first.txt", "aBC");
   Write(out + "empty.txt", "");
@@ -193,7 +202,7 @@ TEST_F(EntryFilesTest, CompareEntryChecksInOrderAndAsks) {
   for (const auto& c : cases) {
     console_.out.clear();
     EXPECT_EQ(CompareEntry(*directory, out, &c.index, Data(static_cast<std::size_t>(c.index))), c.result) << c.index;
-    EXPECT_EQ(console_.out, c.asked);
+    EXPECT_EQ(console_.out, platform::Cp932ToHostLenient(c.asked));  // the catalogue's CP932 as host text
   }
 }
 

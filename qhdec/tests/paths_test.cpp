@@ -5,6 +5,7 @@
 namespace qhdec {
 namespace {
 
+#if defined(_WIN32)
 TEST(PathsTest, WithTrailingSeparator) {
   const struct {
     const char* folder;
@@ -50,6 +51,49 @@ TEST(PathsTest, RootLength) {
   };
   for (const auto& c : cases) EXPECT_EQ(RootLength(c.path), c.root) << c.path;
 }
+#else
+// Host paths on POSIX: '/' is the only separator, every other byte belongs to a name, so a
+// UTF-8 byte that would be a CP932 lead byte never hides the '/' after it.
+TEST(PathsTest, WithTrailingSeparator) {
+  const struct {
+    const char* folder;
+    const char* joined;
+  } cases[] = {
+      {"", ""},
+      {"out", "out/"},
+      {"out/", "out/"},
+      {"out\\", "out\\/"},                    // a backslash is part of a name here
+      {"caf\xC3\xA9", "caf\xC3\xA9/"},
+      {"caf\xC3\xA9/", "caf\xC3\xA9/"},         // 0xA9 before '/' is no lead byte's partner
+      {"x\x81/", "x\x81/"},
+      {"dir/\xE8\xA1\xA8", "dir/\xE8\xA1\xA8/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithTrailingSeparator(c.folder), c.joined) << c.folder;
+}
+
+TEST(PathsTest, FolderPart) {
+  const struct {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"a.qh1", ""},
+      {"/tmp/x/a.qh1", "/tmp/x/"},
+      {"dir\\a.qh1", ""},
+      {"Ma\xC3\x9F/a.qh1", "Ma\xC3\x9F/"},
+      {"\xE3\x81/a.qh1", "\xE3\x81/"},           // bytes that look like a CP932 lead byte
+      {"dir/", "dir/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FolderPart(c.path), c.folder) << c.path;
+}
+
+TEST(PathsTest, RootLength) {
+  const struct {
+    const char* path;
+    std::size_t root;
+  } cases[] = {{"out/a/", 0}, {"/tmp/out/", 1}, {"C:\\out\\", 0}, {"", 0}};
+  for (const auto& c : cases) EXPECT_EQ(RootLength(c.path), c.root) << c.path;
+}
+#endif
 
 TEST(PathsTest, UnsafeEntryNames) {
   // Windows refuses devices, drives and streams besides what leaves the folder; on Linux
@@ -98,16 +142,6 @@ TEST(PathsTest, UnsafeEntryNames) {
   for (const auto& c : cases) EXPECT_EQ(IsUnsafeEntryName(c.name), c.unsafeOnWindows) << c.name;
 #else
   for (const auto& c : cases) EXPECT_EQ(IsUnsafeEntryName(c.name), c.unsafeOnLinux) << c.name;
-#endif
-}
-
-TEST(PathsTest, ShownNames) {
-#if defined(_WIN32)
-  EXPECT_EQ(ShownName("dir\\a\x1B.txt"), "dir\\a\x1B.txt");
-#else
-  EXPECT_EQ(ShownName("dir\\sub/a.txt"), "dir/sub/a.txt");
-  EXPECT_EQ(ShownName("\x95\x5C\\b"), "\x95\x5C/b");  // 0x5C inside a character stays
-  EXPECT_EQ(ShownName("evil\x1B[2K\rreadme\x7F.txt"), "evil\\x1B[2K\\x0Dreadme\\x7F.txt");
 #endif
 }
 

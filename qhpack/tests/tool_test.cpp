@@ -10,6 +10,8 @@
 #include "pack_run.h"
 #include "platform/directory_listing.h"
 #include "platform/files.h"
+#include "platform/host_path.h"
+#include "platform/text.h"
 #include "stored_name.h"
 
 namespace qhpack {
@@ -57,11 +59,16 @@ TEST(PackCommandLine, OptionsAnywhereFirstPlainArgumentIsTheArchive) {
     c.illegalOption = illegal;
     return c;
   };
+#if defined(_WIN32)
+  const std::string bc = "b\\c", stub = "bin\\qhdec";  // Windows paths get backslashes
+#else
+  const std::string bc = "b/c", stub = "bin/qhdec";  // host paths stay as typed
+#endif
   const Case cases[] = {
-      {{"qhpack", "out.qh1", "a", "b/c"}, true, command("out.qh1", {"a", "b\\c"}, "", false, "", false, "")},
+      {{"qhpack", "out.qh1", "a", "b/c"}, true, command("out.qh1", {"a", bc}, "", false, "", false, "")},
       {{"qhpack", "out.qh1", "-pPW", "a", "-j"}, true, command("out.qh1", {"a"}, "PW", false, "", true, "")},
       {{"qhpack", "-p", "out.qh1", "a"}, true, command("out.qh1", {"a"}, "", true, "", false, "")},
-      {{"qhpack", "-sbin/qhdec", "x.exe", "a"}, true, command("x.exe", {"a"}, "", false, "bin\\qhdec", false, "")},
+      {{"qhpack", "-sbin/qhdec", "x.exe", "a"}, true, command("x.exe", {"a"}, "", false, stub, false, "")},
       {{"qhpack", "-jp", "o", "a"}, true, command("o", {"a"}, "", false, "", true, "")},
       {{"qhpack", "o", "-x", "a"}, false, command("o", {}, "", false, "", false, "-x")},
       {{"qhpack", "-s", "o", "a"}, false, command("", {}, "", false, "", false, "-s")},
@@ -102,7 +109,7 @@ class ToolRun : public ::testing::Test {
       return;
     }
     for (const auto& item : items) {
-      const std::string child = path + "\\" + item.name;
+      const std::string child = platform::hostpath::Join(path, item.name);
       if (item.isFolder && !item.isLink) RemoveTree(child);
       else platform::RemoveFile(child);
     }
@@ -135,26 +142,30 @@ class ToolRun : public ::testing::Test {
     return names;
   }
 
+  // A path written as in the tests' sources (CP932, '\\' between folders) as the system
+  // spells it: the stored name of such a path is the text itself.
+  static std::string H(const std::string& cp932Path) { return platform::HostPathFromCp932(cp932Path); }
+
   std::string root_;
 };
 
 TEST_F(ToolRun, StoresFoldersRecursivelyWithRelativeNamesAndFileTimes) {
-  const std::string tree = root_ + "\\tree";
-  ASSERT_TRUE(platform::MakeFolder(tree));
-  ASSERT_TRUE(platform::MakeFolder(tree + "\\sub"));
-  ASSERT_TRUE(platform::MakeFolder(tree + "\\sub\\deeper"));
-  ASSERT_TRUE(platform::MakeFolder(tree + "\\\x95\x5C"));  // a Japanese folder name ending in 0x5C
-  WriteFile(tree + "\\b.txt", "bee bee bee bee bee", 1000000000);
-  WriteFile(tree + "\\a.txt", "", 1100000000);
-  WriteFile(tree + "\\sub\\deeper\\c.bin", std::string(5000, '\x07') + "end", 946684800);
-  WriteFile(tree + "\\\x95\x5C\\\x93\xfa\x96\x7b.txt", "nihon", 1234567890);
-  WriteFile(root_ + "\\single.txt", "single", 86400);
+  const std::string tree = root_ + "\\tree";  // CP932 text; H() gives the host path
+  ASSERT_TRUE(platform::MakeFolder(H(tree)));
+  ASSERT_TRUE(platform::MakeFolder(H(tree + "\\sub")));
+  ASSERT_TRUE(platform::MakeFolder(H(tree + "\\sub\\deeper")));
+  ASSERT_TRUE(platform::MakeFolder(H(tree + "\\\x95\x5C")));  // a Japanese folder name ending in 0x5C
+  WriteFile(H(tree + "\\b.txt"), "bee bee bee bee bee", 1000000000);
+  WriteFile(H(tree + "\\a.txt"), "", 1100000000);
+  WriteFile(H(tree + "\\sub\\deeper\\c.bin"), std::string(5000, '\x07') + "end", 946684800);
+  WriteFile(H(tree + "\\\x95\x5C\\\x93\xfa\x96\x7b.txt"), "nihon", 1234567890);
+  WriteFile(H(root_ + "\\single.txt"), "single", 86400);
 
   const std::string archive = root_ + "\\out.qh1";
-  ASSERT_EQ(RunPack({"qhpack", archive, tree, root_ + "\\single.txt"}), 0);
+  ASSERT_EQ(RunPack({"qhpack", H(archive), H(tree), H(root_ + "\\single.txt")}), 0);
 
   std::vector<Entry> decoded;
-  ASSERT_EQ(DecodeWithEngine(ReadFile(archive), "", decoded), "");
+  ASSERT_EQ(DecodeWithEngine(ReadFile(H(archive)), "", decoded), "");
   struct Want {
     std::string name, data;
     std::int32_t time;
@@ -176,11 +187,11 @@ TEST_F(ToolRun, StoresFoldersRecursivelyWithRelativeNamesAndFileTimes) {
 }
 
 TEST_F(ToolRun, PasswordAndSelfExtractingOptionsReachTheArchive) {
-  WriteFile(root_ + "\\f.txt", "password protected text", 5);
-  WriteFile(root_ + "\\stub.exe", "MZ-stub-bytes", 5);
+  WriteFile(H(root_ + "\\f.txt"), "password protected text", 5);
+  WriteFile(H(root_ + "\\stub.exe"), "MZ-stub-bytes", 5);
   const std::string archive = root_ + "\\p.exe";
-  ASSERT_EQ(RunPack({"qhpack", "-pSecret", "-s" + root_ + "\\stub.exe", archive, root_ + "\\f.txt"}), 0);
-  const std::vector<std::uint8_t> bytes = ReadFile(archive);
+  ASSERT_EQ(RunPack({"qhpack", "-pSecret", "-s" + H(root_ + "\\stub.exe"), H(archive), H(root_ + "\\f.txt")}), 0);
+  const std::vector<std::uint8_t> bytes = ReadFile(H(archive));
   ASSERT_GT(bytes.size(), 13u);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 13), "MZ-stub-bytes");
   std::vector<Entry> decoded;
@@ -190,37 +201,37 @@ TEST_F(ToolRun, PasswordAndSelfExtractingOptionsReachTheArchive) {
 }
 
 TEST_F(ToolRun, FailuresWriteNothingAndKeepAnExistingArchive) {
-  WriteFile(root_ + "\\ok.txt", "fine", 5);
+  WriteFile(H(root_ + "\\ok.txt"), "fine", 5);
   const std::string archive = root_ + "\\keep.qh1";
-  WriteFile(archive, "previous archive", 5);
+  WriteFile(H(archive), "previous archive", 5);
   struct Case {
     const char* what;
     std::vector<std::string> args;
     int code;
   };
   const Case cases[] = {
-      {"missing input", {"qhpack", archive, root_ + "\\ok.txt", root_ + "\\missing.txt"}, 2},
-      {"unreadable stub", {"qhpack", "-s" + root_ + "\\nostub.exe", archive, root_ + "\\ok.txt"}, 2},
-      {"illegal option", {"qhpack", "-q", archive, root_ + "\\ok.txt"}, 1},
-      {"no paths", {"qhpack", archive}, 1},
-      {"only an empty folder", {"qhpack", archive, root_ + "\\emptydir"}, 2},
+      {"missing input", {"qhpack", H(archive), H(root_ + "\\ok.txt"), H(root_ + "\\missing.txt")}, 2},
+      {"unreadable stub", {"qhpack", "-s" + H(root_ + "\\nostub.exe"), H(archive), H(root_ + "\\ok.txt")}, 2},
+      {"illegal option", {"qhpack", "-q", H(archive), H(root_ + "\\ok.txt")}, 1},
+      {"no paths", {"qhpack", H(archive)}, 1},
+      {"only an empty folder", {"qhpack", H(archive), H(root_ + "\\emptydir")}, 2},
   };
-  ASSERT_TRUE(platform::MakeFolder(root_ + "\\emptydir"));
+  ASSERT_TRUE(platform::MakeFolder(H(root_ + "\\emptydir")));
   for (const Case& c : cases) {
     EXPECT_EQ(RunPack(c.args), c.code) << c.what;
-    const std::vector<std::uint8_t> after = ReadFile(archive);
+    const std::vector<std::uint8_t> after = ReadFile(H(archive));
     EXPECT_EQ(std::string(after.begin(), after.end()), "previous archive") << c.what;
-    EXPECT_EQ(Names(root_), (std::vector<std::string>{"emptydir", "keep.qh1", "ok.txt"})) << c.what << ": leftovers";
+    EXPECT_EQ(Names(H(root_)), (std::vector<std::string>{"emptydir", "keep.qh1", "ok.txt"})) << c.what << ": leftovers";
   }
 }
 
 TEST_F(ToolRun, SkipsTheArchiveItselfAndDuplicates) {
-  WriteFile(root_ + "\\x.txt", "x", 5);
+  WriteFile(H(root_ + "\\x.txt"), "x", 5);
   const std::string archive = root_ + "\\self.qh1";
-  WriteFile(archive, "old", 5);
-  ASSERT_EQ(RunPack({"qhpack", archive, root_, root_ + "\\x.txt"}), 0);
+  WriteFile(H(archive), "old", 5);
+  ASSERT_EQ(RunPack({"qhpack", H(archive), H(root_), H(root_ + "\\x.txt")}), 0);
   std::vector<Entry> decoded;
-  ASSERT_EQ(DecodeWithEngine(ReadFile(archive), "", decoded), "");
+  ASSERT_EQ(DecodeWithEngine(ReadFile(H(archive)), "", decoded), "");
   ASSERT_EQ(decoded.size(), 1u);
   EXPECT_EQ(decoded[0].name, root_ + "\\x.txt");
 }

@@ -3,9 +3,13 @@
 namespace qhpack {
 namespace {
 
+// Windows paths get '\\' throughout (0x2F is never the second byte of a CP932 character).
+// Host paths on POSIX reach the file system as they were typed.
 std::string WithBackslashes(std::string path) {
+#if defined(_WIN32)
   for (char& c : path)
     if (c == '/') c = '\\';
+#endif
   return path;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/directory_listing.h"
 #include "platform/files.h"
+#include "platform/host_path.h"
 #include "platform/text.h"
 #include "stored_name.h"
 
@@ -15,10 +16,7 @@ namespace {
 constexpr std::uint64_t kMaxTotal = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  const std::vector<std::string> parts = SplitPath(folder);
-  // A folder given as "x\" (or "\") ends in an empty part: it already has its separator.
-  return parts.back().empty() ? folder + name : folder + '\\' + name;
+  return platform::hostpath::Join(folder, name);
 }
 
 std::int32_t ClampTime(std::int64_t time) {
@@ -55,7 +53,14 @@ class Collector {
   bool Add(const std::string& path) {
     platform::FileStatus status;
     if (!platform::GetFileStatus(path, status)) return Fatal(texts_.notFound, path);
-    const std::string stored = StoredName(path);
+    // Host path -> CP932 name; one that has no CP932 form is named and skipped, never
+    // stored as some other name.
+    std::string cp932Path;
+    if (!platform::Cp932PathFromHost(path, cp932Path)) {
+      Notice(texts_.nameNotStorable, path);
+      return true;
+    }
+    const std::string stored = StoredName(cp932Path);
     if (status.isFolder) return AddFolder(path, stored);
     if (stored.empty()) return Fatal(texts_.notFound, path);
     return AddFile(path, stored, status);
@@ -67,8 +72,13 @@ class Collector {
     if (!platform::ListFolder(path, items)) return Fatal(texts_.cannotRead, path);
     for (const platform::FolderItem& item : items) {
       const std::string childPath = JoinPath(path, item.name);
-      const std::string childStored = stored.empty() ? item.name : stored + '\\' + item.name;
-      if (HasSeparator(item.name)) {
+      std::string name;
+      if (!platform::Cp932PathFromHost(item.name, name)) {
+        Notice(texts_.nameNotStorable, childPath);
+        continue;
+      }
+      const std::string childStored = stored.empty() ? name : stored + '\\' + name;
+      if (HasSeparator(name)) {
         Notice(texts_.nameSkipped, childPath);
         continue;
       }

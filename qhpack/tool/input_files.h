@@ -12,10 +12,10 @@ namespace qhpack {
 
 struct InputProblem {
   bool fatal = false;  // the archive must not be written
-  std::string text;    // a complete message, CP932
+  std::string text;    // a complete message, host text
 };
 
-// Reads every file named in `paths` (CP932, '\' separated), and every file inside every
+// Reads every file named in `paths` (host paths), and every file inside every
 // folder named there, recursively, in name order. Stored names come from StoredName of the
 // path as given, then the names inside it; times are the files' modification times
 // (clamped to what 32 bits can hold). Links to folders met inside a folder are skipped (a

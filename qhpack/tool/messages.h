@@ -23,7 +23,12 @@ struct PackTexts {
   const char* writeFailed;      // %s: archive path, %s: reason
   const char* entryLine;        // %s: stored name, %s: size
   const char* summary;          // %s: file count, %s: bytes in, %s: archive bytes, %s: archive path
+  const char* nameNotStorable;  // %s: path whose name has characters without a CP932 form
+  const char* passwordNotCp932; // the password has characters without a CP932 form
 };
+
+// The texts as the console takes them (host text; the catalogues are CP932).
+PackTexts InHostText(const PackTexts& texts);
 
 const PackTexts& EnglishTexts();
 const PackTexts& JapaneseTexts();

@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "platform/text.h"
+
 namespace qhpack {
 
 const PackTexts& EnglishTexts() {
@@ -32,8 +34,22 @@ const PackTexts& EnglishTexts() {
       "Archive(%s) cannot be written: %s\n",
       "  %s (%s bytes)\n",
       "%s file(s), %s bytes -> %s bytes: %s\n",
+      "Skipped(%s): the name has characters that an archive cannot hold (code page 932).\n",
+      "The password has characters that an archive cannot hold (code page 932).\nNo archive was written.\n",
   };
-  return texts;
+  static const PackTexts host = InHostText(texts);
+  return host;
+}
+
+PackTexts InHostText(const PackTexts& texts) {
+  PackTexts host = texts;
+  for (const char** text : {&host.usage, &host.illegalOption, &host.notFound, &host.cannotRead, &host.tooLarge,
+                            &host.linkSkipped, &host.nameSkipped, &host.duplicateSkipped, &host.archiveSkipped,
+                            &host.nothingToStore, &host.stubUnreadable, &host.passwordPrompt, &host.passwordAgain,
+                            &host.passwordEmpty, &host.passwordMismatch, &host.writeFailed, &host.entryLine,
+                            &host.summary, &host.nameNotStorable, &host.passwordNotCp932})
+    *text = platform::HostMessage(*text);
+  return host;
 }
 
 }  // namespace qhpack

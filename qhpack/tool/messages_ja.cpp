@@ -33,8 +33,11 @@ const PackTexts& JapaneseTexts() {
       "書庫(%s)が作成できません: %s\n",
       "  %s (%s bytes)\n",
       "%s ファイル, %s bytes -> %s bytes: %s\n",
+      "スキップ(%s): 名前に書庫の文字コード(CP932)で表せない文字があります。\n",
+      "パスワードに書庫の文字コード(CP932)で表せない文字があります。\n書庫は作成しませんでした。\n",
   };
-  return texts;
+  static const PackTexts host = InHostText(texts);
+  return host;
 }
 
 }  // namespace qhpack

@@ -68,8 +68,13 @@ int RunPack(const std::vector<std::string>& arguments) {
   }
 
   Options options;
-  options.password = command.password;
-  if (command.askPassword && !AskPassword(texts, options.password)) return kFailed;
+  std::string hostPassword = command.password;
+  if (command.askPassword && !AskPassword(texts, hostPassword)) return kFailed;
+  // The archive keeps the password's CP932 bytes; the command line and the console give host text.
+  if (!platform::HostToCp932(hostPassword, options.password)) {
+    platform::ConsoleErr(texts.passwordNotCp932);
+    return kFailed;
+  }
   if (!command.stubPath.empty() && !ReadStub(command.stubPath, options.sfxStub)) {
     platform::ConsoleErr(platform::Format(texts.stubUnreadable, command.stubPath.c_str()));
     return kFailed;
@@ -93,7 +98,7 @@ int RunPack(const std::vector<std::string>& arguments) {
   }
   std::uint64_t totalIn = 0;
   for (const Entry& entry : entries) {
-    platform::ConsoleOut(platform::Format(texts.entryLine, entry.name.c_str(), std::to_string(entry.data.size()).c_str()));
+    platform::ConsoleOut(platform::Format(texts.entryLine, platform::ShownStoredName(entry.name).c_str(), std::to_string(entry.data.size()).c_str()));
     totalIn += entry.data.size();
   }
   platform::FileStatus written;

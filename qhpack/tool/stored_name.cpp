@@ -1,22 +1,13 @@
 #include "stored_name.h"
 
-#include "platform/text.h"
+#include "platform/cp932.h"
+#include "platform/host_path.h"
 
 namespace qhpack {
 
 std::vector<std::string> SplitPath(const std::string& path) {
-  std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const auto c = static_cast<unsigned char>(path[i]);
-    if (platform::IsLeadByte(c) && i + 1 < path.size()) {
-      parts.back() += path[i];
-      parts.back() += path[++i];
-    } else if (c == '\\' || c == '/') {
-      parts.emplace_back();
-    } else {
-      parts.back() += path[i];
-    }
-  }
+  std::vector<std::string> parts;
+  for (std::string_view part : platform::cp932::Split(path)) parts.emplace_back(part);
   return parts;
 }
 
@@ -25,7 +16,7 @@ bool HasSeparator(const std::string& name) { return SplitPath(name).size() > 1; 
 std::string StoredName(const std::string& path) {
   std::string rest = path;
   // A drive letter: "C:" at the start (never part of a double-byte character there).
-  if (rest.size() >= 2 && rest[1] == ':' && !platform::IsLeadByte(static_cast<unsigned char>(rest[0])))
+  if (rest.size() >= 2 && rest[1] == ':' && !platform::cp932::IsLeadByte(static_cast<unsigned char>(rest[0])))
     rest = rest.substr(2);
   std::vector<std::string> kept;
   for (const std::string& part : SplitPath(rest)) {
@@ -45,7 +36,8 @@ std::string StoredName(const std::string& path) {
 }
 
 std::string LexicalPath(const std::string& path) {
-  const std::vector<std::string> parts = SplitPath(path);
+  std::vector<std::string> parts;
+  for (std::string_view part : platform::hostpath::Components(path)) parts.emplace_back(part);
   std::vector<std::string> kept;
   for (const std::string& part : parts) {
     if (part.empty() || part == ".") continue;

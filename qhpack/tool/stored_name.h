@@ -19,8 +19,8 @@ bool HasSeparator(const std::string& name);
 // extracts into. Empty when nothing is left (".", "\", "C:\").
 std::string StoredName(const std::string& path);
 
-// The path with "." parts and doubled separators removed and "x\.." pairs resolved, for
-// telling whether two spellings name the same file; leading ".." parts, a drive and a
+// The host path with "." parts and doubled separators removed and "x\.." pairs resolved,
+// for telling whether two spellings name the same file; leading ".." parts, a drive and a
 // leading separator are kept.
 std::string LexicalPath(const std::string& path);
 

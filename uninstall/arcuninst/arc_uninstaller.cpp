@@ -3,6 +3,7 @@
 #include <new>
 
 #include "arc_texts.h"
+#include "platform/cp932.h"
 #include "platform/text.h"
 
 namespace uninstall {
@@ -104,14 +105,8 @@ bool PathList::Add(const std::string& path) {
 
 std::size_t LastComponent(std::string_view path) {
   std::size_t result = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (platform::IsLeadByte(c) && i + 1 < path.size()) {
-      ++i;
-    } else if (c == ':' || c == '\\' || c == '/') {
-      result = i + 1;
-    }
-  }
+  for (std::size_t i = 0; i < path.size(); i = platform::cp932::Next(path, i))
+    if (platform::cp932::IsSeparator(path, i) || path[i] == ':') result = i + 1;
   return result;
 }
 

@@ -1,23 +1,13 @@
 #include "removal_steps.h"
 
-#include "platform/text.h"
+#include "platform/cp932.h"
 
 namespace uninstall {
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
   // A trailing backslash that is the second byte of a double-byte character is no separator.
-  bool endsInSeparator = false;
-  for (std::size_t i = 0; i < folder.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(folder[i]);
-    if (platform::IsLeadByte(c) && i + 1 < folder.size()) {
-      ++i;
-      endsInSeparator = false;
-    } else {
-      endsInSeparator = c == '\\' || c == '/';
-    }
-  }
-  return endsInSeparator ? folder + name : folder + "\\" + name;
+  return platform::cp932::EndsInSeparator(folder) ? folder + name : folder + "\\" + name;
 }
 
 InfCommand BuildInfCommand(UninstallHost& host, InfRunner runner, const std::string& infPath) {

@@ -8,6 +8,7 @@
 #include "fake/fake_control.h"
 #include "pakko/archiver_dll.h"
 #include "pakko/entry_info.h"
+#include "platform/host_path.h"
 #include "temp_folder.h"
 
 namespace pakko {
@@ -45,19 +46,19 @@ TEST_F(ArchiverDllTest, BindingVariants) {
   EXPECT_TRUE(shown.empty());
 
   // A missing required entry point: silently unbound, and again at the next attempt.
-  ArchiverDll noRequired = MakeDll(ProgramFolder() + "fake-no-required\\7-zip32.DLL");
+  ArchiverDll noRequired = MakeDll(platform::hostpath::Join(ProgramFolder() + "fake-no-required", "7-zip32.DLL"));
   EXPECT_FALSE(noRequired.BindBackEnd());
   EXPECT_EQ(noRequired.Zip(nullptr, "a.zip", nullptr, 0), kBackEndMissing);
   EXPECT_EQ(noRequired.QueryEncryption(), 0);
   EXPECT_TRUE(shown.empty());
 
   // A missing optional entry point binds; without the type query nothing counts as ZIP.
-  ArchiverDll noOptional = MakeDll(ProgramFolder() + "fake-no-optional\\7-zip32.DLL");
+  ArchiverDll noOptional = MakeDll(platform::hostpath::Join(ProgramFolder() + "fake-no-optional", "7-zip32.DLL"));
   EXPECT_TRUE(noOptional.BindBackEnd());
   EXPECT_EQ(noOptional.CheckArchive("a.zip", 0), 0);
 
   // No library at all: the message at every attempt, nothing forwarded.
-  ArchiverDll absent = MakeDll(ProgramFolder() + "no-such-folder\\7-zip32.DLL");
+  ArchiverDll absent = MakeDll(platform::hostpath::Join(ProgramFolder() + "no-such-folder", "7-zip32.DLL"));
   EXPECT_FALSE(absent.BindBackEnd());
   EXPECT_EQ(absent.Zip(nullptr, "-r a.zip", nullptr, 0), kBackEndMissing);
   EXPECT_EQ(absent.UnZip(nullptr, "a.zip", nullptr, 0), kBackEndMissing);

@@ -1,4 +1,5 @@
-// Console text in and out. All text is CP932; on POSIX it is converted at this edge.
+// Console text in and out: host text both ways, unchanged. Message catalogues hand out
+// host text (HostMessage), names shown pass ShownText or ShownStoredName first.
 #pragma once
 
 #include <string>
@@ -6,7 +7,7 @@
 
 namespace platform {
 
-// Writes CP932 text to standard output / standard error (no line feed added).
+// Writes host text to standard output / standard error (no line feed added).
 void ConsoleOut(std::string_view text);
 void ConsoleErr(std::string_view text);
 void ConsoleFlush();
@@ -15,7 +16,8 @@ void ConsoleFlush();
 // bytes: at most capacity - 1 bytes of the line are taken, the rest stays for the next
 // read; one trailing line feed is removed. With `hidden`, typed characters are not shown
 // when standard input is a terminal. Returns false when nothing could be read (end of
-// input); `line` is then empty.
+// input); `line` is then empty. The line is the raw host bytes typed. While echo is off, an
+// interrupt, termination or hang-up signal and the program's exit turn it on again.
 bool ReadConsoleLine(std::string& line, size_t capacity, bool hidden);
 
 // Waits until one character can be read from standard input (or input has ended).

@@ -7,12 +7,12 @@
 namespace platform {
 
 struct FolderItem {
-  std::string name;       // CP932, the name alone (no folder part)
+  std::string name;       // host text, the name alone (no folder part)
   bool isFolder = false;  // the item is a folder, or a link to one
   bool isLink = false;    // a symbolic link (POSIX) or reparse point (Windows)
 };
 
-// Fills `items` with the entries of the folder `path` (CP932 path), "." and ".." left out,
+// Fills `items` with the entries of the folder `path` (host path), "." and ".." left out,
 // sorted by name bytes. False when the folder cannot be read; `items` is then empty.
 bool ListFolder(const std::string& path, std::vector<FolderItem>& items);
 

@@ -14,8 +14,9 @@ struct FoundFile {
 
 // All names that a pattern such as C:\dir\*.* matches, in the order the system gives
 // them ("." and ".." included where the system gives them). False when nothing matches.
-// The POSIX stand-in matches the last component with '*' and '?' without regard to case;
-// "*.*" matches every name, as on Windows.
+// The POSIX stand-in takes host paths ('/' separated) and matches the last component with
+// '*' and '?' only, ASCII letters without regard to case; '[' and ']' are ordinary
+// characters and "*.*" matches every name, as on Windows.
 bool FindFiles(const std::string& pattern, std::vector<FoundFile>& found);
 
 // GetFileAttributesA: false when the path's attributes cannot be read (nothing there).

@@ -1,6 +1,7 @@
 // Message boxes. Style flags and answers keep the Win32 values, so the Windows side passes
-// them through unchanged. The POSIX stand-in writes caption and text to standard error and,
-// for a box with a choice, reads the answer from standard input.
+// them through unchanged. Texts are CP932, as a Windows box holds them. The POSIX stand-in
+// writes caption and text to standard error as host text and, for a box with a choice, reads
+// the answer from standard input.
 #pragma once
 
 #include <string>

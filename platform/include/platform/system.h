@@ -8,10 +8,10 @@
 
 namespace platform {
 
-// The command-line arguments as CP932 text (converted from the locale on POSIX).
+// The command-line arguments as host text, byte for byte.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
-// Full path of the program's own file, found through the system, not argument 0.
+// Full host path of the program's own file, found through the system, not argument 0.
 // Empty when it cannot be had.
 std::string OwnProgramPath();
 

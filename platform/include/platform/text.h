@@ -1,10 +1,12 @@
 // Text at the edges of the programs.
 //
-// Inside every program text is code page 932 (Shift-JIS) bytes, as the archive format and
-// the archiver-DLL interfaces define it. On Windows that is the ANSI code page, so these
-// functions pass text through unchanged. On POSIX they convert between CP932 and the
-// locale's charset; text that does not convert passes as its raw bytes, so no byte string
-// is ever unreachable.
+// Inside the archive format and the archiver-DLL interfaces text is code page 932 bytes.
+// Everything else is host text: on Windows the ANSI code page (CP932, so every conversion
+// here is the identity), on POSIX the locale's charset (UTF-8 in the plain C locale). Host
+// paths reach the file system byte for byte; only texts that the format or an interface
+// defines as CP932 (stored names, passwords, message catalogues, the DLL interfaces' texts)
+// are converted, and a conversion that cannot be exact says so instead of yielding another
+// name.
 #pragma once
 
 #include <cstdarg>
@@ -13,31 +15,40 @@
 
 namespace platform {
 
-// True for a byte that starts a double-byte character: 0x80-0x9F and 0xE0-0xEF.
-// Its follower may be 0x5C ('\\') or 0x2F ('/'), which then is no separator.
-constexpr bool IsLeadByte(unsigned char c) {
-  return (c >> 4) == 0x8 || (c >> 4) == 0x9 || (c >> 4) == 0xE;
-}
+// CP932 -> host text, all or nothing: false (and `host` unspecified) when any byte
+// sequence has no host form.
+bool Cp932ToHost(std::string_view cp932, std::string& host);
 
-// Locale charset -> CP932 (arguments, typed lines, names read from disk).
-// Returns the input unchanged when any part of it does not convert.
-std::string LocaleToCp932(std::string_view text);
+// Host text -> CP932, all or nothing: false when any character has no CP932 form (or the
+// text is not valid in the host charset).
+bool HostToCp932(std::string_view host, std::string& cp932);
 
-// CP932 -> locale charset for file names: all or nothing, so that the raw bytes of a
-// name that is not valid CP932 still reach the same file every time.
-std::string Cp932ToLocale(std::string_view text);
+// CP932 -> host text for display: what does not convert passes byte by byte and the rest
+// is still converted.
+std::string Cp932ToHostLenient(std::string_view cp932);
 
-// CP932 -> locale charset for the console: what does not convert passes byte by byte
-// and the rest of the text is still converted.
-std::string Cp932ToLocaleLenient(std::string_view text);
+// A path that an interface defines as CP932 (a DLL command line, a response file, the
+// install record) as a host path. POSIX: single-byte '\' and '/' become '/', each component
+// is converted strictly; a component that does not convert passes as its raw bytes, so
+// such a name still reaches the same file every time. Windows: unchanged.
+std::string HostPathFromCp932(std::string_view cp932Path);
 
-// The name of a CP932 path as the file system wants it. POSIX: single-byte '\' become
-// '/', then the charset is converted. Windows: unchanged.
-std::string NativePath(std::string_view cp932Path);
+// A host path as CP932 with '\' separators (POSIX: '/' -> '\'), all or nothing: false when
+// a character has no CP932 form. Windows: unchanged, always true.
+bool Cp932PathFromHost(std::string_view hostPath, std::string& cp932Path);
 
-// The inverse of NativePath for names that come from the system (own program path,
-// directory listings). POSIX: charset converted, '/' become '\'. Windows: unchanged.
-std::string InternalPath(std::string_view nativePath);
+// A message catalogue text (CP932 in the source) in host text. The pointer stays valid for
+// the whole program: each converted text is kept. Windows: the argument itself.
+const char* HostMessage(const char* cp932Text);
+
+// Host text made safe to show on a console line: POSIX shows every control character
+// (below 0x20, and 0x7F) as \xHH, so a name cannot move the cursor or rewrite the line.
+// Windows: unchanged.
+std::string ShownText(std::string_view hostText);
+
+// A name stored in an archive as a console line shows it: converted for display, '\' shown
+// as '/' on POSIX, control characters escaped. Windows: unchanged.
+std::string ShownStoredName(std::string_view cp932Name);
 
 // printf into a std::string: no fixed buffer, nothing is ever cut.
 std::string Format(const char* format, ...)

@@ -18,6 +18,7 @@ struct RunOptions {
   bool quiet = false;                 // -q
   bool json = false;                  // --json (with -l)
   std::vector<std::string> includes;  // --include=PATTERN, as typed; none: every entry
+  bool passwordRefused = false;  // -p held characters without a CP932 form (already said)
 };
 
 // What one argument that begins with '-' asks for. Recognising has no side effects, so

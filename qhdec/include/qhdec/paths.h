@@ -1,7 +1,6 @@
-// Path texts (CP932) as the front end joins and splits them.
-//
-// A separator is a single-byte '\' or '/': the second byte of a double-byte character
-// may be 0x5C or 0x2F and then is part of that character, never a separator.
+// Paths as the front end joins and splits them: host paths (folders, the archive's path;
+// see platform/host_path.h) and stored names (CP932, where a separator is a single-byte
+// '\' or '/' and the second byte of a double-byte character is never one).
 #pragma once
 
 #include <cstddef>
@@ -11,25 +10,27 @@
 
 namespace qhdec {
 
-// For every byte of `text`, whether it is a separator.
+// For every byte of a stored name, whether it is a separator.
 std::vector<bool> SeparatorMap(std::string_view text);
 
-// The folder text made ready for joining with a name: a '\' is appended unless the text is
-// empty or already ends in a separator.
+// The host folder made ready for joining with a name: the system's separator is appended
+// unless the text is empty or already ends in a separator.
 std::string WithTrailingSeparator(std::string_view folder);
 
 // The path up to and including its last separator; empty when it has none.
 std::string FolderPart(std::string_view path);
 
-// The length of the part of `path` that names a root and never has to be created:
-// a drive ("C:" and the separator after it), the "\\server\share\" of a network path,
+// The length of the part of a host path that names a root and never has to be created:
+// on Windows a drive ("C:" and the separator after it), the "\\server\share\" of a network path,
 // or a leading separator. 0 for a relative path.
 std::size_t RootLength(std::string_view path);
 
-// A stored name as the console shows it: on POSIX with '/' between folders (a 0x5C
-// inside a double-byte character stays) and control characters as \xHH; on Windows
-// unchanged.
-std::string ShownName(std::string_view cp932Name);
+// The host path, relative to the output folder, under which an entry is written or
+// compared: the stored name converted component by component (platform's
+// HostPathFromCp932). False when the name is unsafe on this system (IsUnsafeEntryName) or,
+// on POSIX, when a component that does not convert keeps raw bytes holding a '/', which
+// would make it another path.
+bool EntryHostPath(std::string_view cp932Name, std::string& relative);
 
 // True when an entry name, joined to the output folder, could address anything other
 // than a file inside that folder. Windows: an absolute name (leading separator, drive and

@@ -44,6 +44,9 @@ extern const char kUsageLine[];
 // statuses.
 extern const char kHelpMore[];
 
+// Said when a password has characters without a CP932 form (the password is not shown).
+const char* PasswordNotConvertedText();
+
 // Message codes raised by the front end (those it shares with the engine are the
 // engine's: the texts of 2020, 2021, 2026, 2031 and 2032 are the same).
 namespace code {
