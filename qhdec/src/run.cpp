@@ -62,7 +62,9 @@ bool ChooseAction(engine::ArchiveExtractor& extractor, const std::int32_t* mode,
   for (std::int32_t i = 0; i < directory.count; ++i) {
     const std::string_view name = directory.name(i);
     platform::FileStatus status;
-    if (filter.Takes(name) && EntryHostPath(name, relative) && platform::GetFileStatus(folder + relative, status))
+    // Entries that will be skipped as unsafe (behind a link too) are never written over.
+    if (filter.Takes(name) && EntryHostPath(name, relative) && !platform::PathCrossesLink(folder, relative) &&
+        platform::GetFileStatus(folder + relative, status))
       ++existing;
   }
   action = Action::kExtractAll;
