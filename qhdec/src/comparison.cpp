@@ -35,13 +35,19 @@ std::int32_t CompareEntry(const engine::Directory& directory, const std::string&
   engine::ExtractCallback& callback = *directory.callback;
   const std::int32_t i = *index;
   const std::string name(directory.name(i));
-  // Even reading must stay inside the folder: a device name would read the console.
-  if (IsUnsafeEntryName(name))
-    return Fail(callback, code::kUnsafeName,
-                platform::Format(Localized(Text::kUnsafeName), platform::ShownStoredName(name).c_str()));
+  // Even reading must stay inside the folder: a device name would read the console, and
+  // a link standing in the folder could show what lies elsewhere.
+  std::string relative;
+  if (!EntryHostPath(name, relative) || platform::PathCrossesLink(folder, relative)) {
+    Fail(callback, code::kUnsafeName,
+         platform::Format(Localized(Text::kUnsafeName), platform::ShownStoredName(name).c_str()));
+    return kCompareSkipped;
+  }
 
-  const std::string path = WithTrailingSeparator(folder) + platform::HostPathFromCp932(name);
-  const char* p = path.c_str();
+  const std::string path = WithTrailingSeparator(folder) + relative;
+  // As the console shows it: control characters of the names in it escaped.
+  const std::string shownPath = platform::ShownText(path);
+  const char* p = shownPath.c_str();
   platform::FileStatus status;
   if (!platform::GetFileStatus(path, status))
     return Ask(callback, code::kCompareMissing, platform::Format(Localized(Text::kCompareMissing), p));

@@ -2,6 +2,10 @@
 
 #include "platform/console.h"
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 namespace qhdec {
 namespace {
 
@@ -14,6 +18,13 @@ class PlatformConsole final : public Console {
     return platform::ReadConsoleLine(line, capacity, hidden);
   }
   void WaitForKey() override { platform::WaitForKey(); }
+  bool OutputIsTerminal() const override {
+#if defined(_WIN32)
+    return true;
+#else
+    return isatty(STDOUT_FILENO) != 0;
+#endif
+  }
 };
 
 }  // namespace

@@ -1,23 +1,13 @@
 #include "qhdec/output_file.h"
 
 #include "platform/files.h"
-#include "platform/system.h"
-#include "platform/text.h"
 
 namespace qhdec {
 
 OutputFile::OutputFile(std::string targetPath) : target_(std::move(targetPath)) {
-  // A name beside the target that nothing uses yet; the counter keeps two runs in the
-  // same second apart.
-  const std::uint32_t seed = platform::MilliCounter();
-  for (std::uint32_t attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = target_ + platform::Format(".%08x.qhtmp", seed + attempt);
-    platform::FileStatus status;
-    if (platform::GetFileStatus(candidate, status)) continue;
-    file_ = platform::OpenFile(candidate, "wb");
-    if (file_ != nullptr) temporary_ = std::move(candidate);
-    return;
-  }
+  // Made new and exclusively beside the target, never through a link planted under its name.
+  file_ = platform::CreateTemporaryBeside(target_, temporary_);
+  if (file_ == nullptr) temporary_.clear();
 }
 
 bool OutputFile::Write(const void* data, std::size_t size) {
@@ -30,8 +20,19 @@ OutputFile::KeepResult OutputFile::Keep() {
   const bool flushed = std::fclose(file_) == 0;
   file_ = nullptr;
   KeepResult result = KeepResult::kKept;
-  if (!flushed) result = KeepResult::kNotWritten;
-  else if (!platform::RenameReplacing(temporary_, target_)) result = KeepResult::kNotReplaced;
+  if (!flushed) {
+    result = KeepResult::kNotWritten;
+  } else {
+    // A file the user could not write is not replaced, though the folder would allow it.
+    switch (platform::ReplaceWithTemporary(temporary_, target_)) {
+      case platform::ReplaceResult::kReplaced:
+        break;
+      case platform::ReplaceResult::kReadOnly:
+      case platform::ReplaceResult::kFailed:
+        result = KeepResult::kNotReplaced;
+        break;
+    }
+  }
   if (result != KeepResult::kKept) platform::RemoveFile(temporary_);
   temporary_.clear();
   return result;

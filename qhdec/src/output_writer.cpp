@@ -10,8 +10,9 @@
 namespace qhdec {
 namespace {
 
+// `path` as the console shows it: control characters of the names in it escaped.
 void Report(engine::ExtractCallback& callback, std::int32_t messageCode, Text text, const std::string& path) {
-  const std::string message = platform::Format(Localized(text), path.c_str());
+  const std::string message = platform::Format(Localized(text), platform::ShownText(path).c_str());
   callback.Message(message.c_str(), &messageCode);
 }
 
@@ -48,12 +49,15 @@ std::int32_t WriteEntry(const engine::Directory& directory, const std::string& f
   engine::ExtractCallback& callback = *directory.callback;
   const std::int32_t i = *index;
   const std::string name(directory.name(i));
-  if (IsUnsafeEntryName(name)) {
+  // The stored name is CP932; it becomes a host name before it meets the host folder. A
+  // name that could leave the folder, or whose path runs through a link standing in it,
+  // is skipped: the link could lead anywhere.
+  std::string relative;
+  if (!EntryHostPath(name, relative) || platform::PathCrossesLink(folder, relative)) {
     Report(callback, code::kUnsafeName, Text::kUnsafeName, platform::ShownStoredName(name));
-    return -1;
+    return kWriteSkipped;
   }
-  // The stored name is CP932; it becomes a host name before it meets the host folder.
-  const std::string path = WithTrailingSeparator(folder) + platform::HostPathFromCp932(name);
+  const std::string path = WithTrailingSeparator(folder) + relative;
   if (!MakeFolders(FolderPart(path), callback)) return -1;
 
   OutputFile file(path);
@@ -78,7 +82,7 @@ std::int32_t WriteEntry(const engine::Directory& directory, const std::string& f
   }
   if (!platform::SetFileTimes(path, directory.times[i])) {
     std::int32_t notice = code::kTimeNotSet;
-    const std::string message = platform::Format(Localized(Text::kTimeNotSet), path.c_str());
+    const std::string message = platform::Format(Localized(Text::kTimeNotSet), platform::ShownText(path).c_str());
     callback.Information(message.c_str(), &notice);
   }
   return 0;

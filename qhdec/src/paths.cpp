@@ -5,6 +5,7 @@
 
 #include "platform/cp932.h"
 #include "platform/host_path.h"
+#include "platform/text.h"
 
 namespace qhdec {
 std::vector<bool> SeparatorMap(std::string_view text) {
@@ -55,6 +56,18 @@ std::size_t RootLength(std::string_view path) { return platform::hostpath::RootL
 bool IsUnsafeEntryName(std::string_view name) {
   const std::vector<bool> map = SeparatorMap(name);
   if (!name.empty() && map[0]) return true;
+#if !defined(_WIN32)
+  // Linux has no devices or streams behind ordinary names and no drive forms: only a
+  // name that can leave the output folder is unsafe.
+  if (name.empty()) return true;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i < name.size() && !map[i]) continue;
+    if (name.substr(from, i - from) == "..") return true;
+    from = i + 1;
+  }
+  return false;
+#endif
   std::size_t start = 0;
   for (std::size_t i = 0; i <= name.size(); ++i) {
     if (i < name.size() && !map[i]) continue;
@@ -65,6 +78,28 @@ bool IsUnsafeEntryName(std::string_view name) {
     start = i + 1;
   }
   return false;
+}
+
+bool EntryHostPath(std::string_view cp932Name, std::string& relative) {
+  if (IsUnsafeEntryName(cp932Name)) return false;
+#if defined(_WIN32)
+  relative = platform::HostPathFromCp932(cp932Name);
+  return true;
+#else
+  relative.clear();
+  std::string host;
+  bool first = true;
+  for (const std::string_view component : platform::cp932::Split(cp932Name)) {
+    if (!platform::Cp932ToHost(component, host)) {
+      host.assign(component);
+      if (host.find('/') != std::string::npos) return false;
+    }
+    if (!first) relative += '/';
+    relative += host;
+    first = false;
+  }
+  return true;
+#endif
 }
 
 }  // namespace qhdec

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/archive_walk.h"
 #include "engine/messages.h"
 #include "platform/files.h"
-#include "platform/memory.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "qhdec/comparison.h"
@@ -49,7 +49,8 @@ std::int32_t Say(engine::ExtractCallback& callback, bool notice, std::int32_t me
 }
 
 // Asks about existing files in extract mode. False after a refusal was reported.
-bool ChooseAction(engine::ArchiveExtractor& extractor, const std::int32_t* mode, Action& action) {
+bool ChooseAction(engine::ArchiveExtractor& extractor, const std::int32_t* mode, const NameFilter& filter,
+                  Action& action) {
   if (*mode != kModeExtract) {
     action = Action::kTestAll;
     return true;
@@ -57,10 +58,13 @@ bool ChooseAction(engine::ArchiveExtractor& extractor, const std::int32_t* mode,
   const engine::Directory& directory = *extractor.directory();
   const std::string folder = WithTrailingSeparator(extractor.outputFolder());
   std::int32_t existing = 0;
+  std::string relative;
   for (std::int32_t i = 0; i < directory.count; ++i) {
-    const std::string name(directory.name(i));
+    const std::string_view name = directory.name(i);
     platform::FileStatus status;
-    if (!IsUnsafeEntryName(name) && platform::GetFileStatus(folder + platform::HostPathFromCp932(name), status))
+    // Entries that will be skipped as unsafe (behind a link too) are never written over.
+    if (filter.Takes(name) && EntryHostPath(name, relative) && !platform::PathCrossesLink(folder, relative) &&
+        platform::GetFileStatus(folder + relative, status))
       ++existing;
   }
   action = Action::kExtractAll;
@@ -78,103 +82,100 @@ bool ChooseAction(engine::ArchiveExtractor& extractor, const std::int32_t* mode,
   return false;
 }
 
-}  // namespace
-
-std::int32_t Run(engine::ArchiveExtractor& extractor, const std::string& archivePath, const std::int32_t* mode) {
-  const int opened = extractor.Open(archivePath);
-  if (opened != 0) return opened;
-  if (!extractor.hasOutputFolder()) extractor.SetOutputFolder(FolderPart(archivePath));
-  const std::string folder = extractor.outputFolder();
+// The lines before the first entry. Non-zero when a callback operation asked to stop.
+std::int32_t ShowOpeningLines(engine::ArchiveExtractor& extractor, const std::string& archivePath) {
   engine::ExtractCallback& callback = *extractor.callback();
-  const engine::Directory& directory = *extractor.directory();
-  engine::BlockDecoder& decoder = *extractor.decoder();
-
-  Action action;
-  if (!ChooseAction(extractor, mode, action)) return kFailed;
-
-  const std::int32_t bufferSize = std::max(directory.maxSize, 0);
-  const platform::LargeBuffer buffer(static_cast<std::size_t>(bufferSize));
-  if (buffer.data() == nullptr)
-    return Say(callback, false, engine::code::kNoMemory,
-               platform::Format(engine::EngineText(engine::code::kNoMemory), FormatGrouped(bufferSize).c_str()));
-
-  // Opening lines.
   platform::FileStatus archiveStatus;
   const std::string archiveSize =
       platform::GetFileStatus(archivePath, archiveStatus) ? FormatGroupedWide(archiveStatus.size) : "?";
-  const std::string inLine = platform::Format("in name: %s (%s byte)", archivePath.c_str(), archiveSize.c_str());
+  const std::string inLine =
+      platform::Format("in name: %s (%s byte)", platform::ShownText(archivePath).c_str(), archiveSize.c_str());
   if (callback.BeginArchive(archivePath.c_str(), extractor.directoryAddress()) != 0) return kStop;
   if (callback.ShowLine(inLine.c_str()) != 0) return kStop;
   std::int32_t permille = 0;
   std::int32_t remaining = 0;
   if (callback.Progress(&permille, &remaining) != 0) return kStop;
-  const Stopwatch stopwatch;
-  const std::int32_t count = directory.count;
-  if (extractor.entryCount() > 1) {
-    const char* verb = action == Action::kExtractAll ? "out" : action == Action::kTestAll ? "test" : "comp";
+  return 0;
+}
+
+std::int32_t ShowFolderLine(engine::ArchiveExtractor& extractor, Action action) {
+  if (extractor.entryCount() <= 1) return 0;
+  const char* verb = action == Action::kExtractAll ? "out" : action == Action::kTestAll ? "test" : "comp";
+  const std::string line =
+      platform::Format("%s name: %s (%s file: %s byte)", verb, platform::ShownText(extractor.outputFolder()).c_str(),
+                       FormatGrouped(extractor.entryCount()).c_str(), FormatGrouped(extractor.dataSize()).c_str());
+  return extractor.callback()->ShowLine(line.c_str()) != 0 ? kStop : 0;
+}
+
+// What the walk hands each decoded entry to: writes, compares or tests it, and shows
+// progress. A non-zero result of either operation stops the walk; `result` then says
+// what the run returns.
+class EntrySink final : public engine::WalkSink {
+ public:
+  EntrySink(engine::ArchiveExtractor& extractor, Action action, const NameFilter& filter, const Stopwatch& stopwatch)
+      : extractor_(extractor),
+        directory_(*extractor.directory()),
+        callback_(*extractor.callback()),
+        folder_(extractor.outputFolder()),
+        action_(action),
+        filter_(filter),
+        stopwatch_(stopwatch) {}
+
+  std::int32_t Progress(std::int64_t done, std::int64_t /*total*/) override {
+    // The share of the whole stream, the directory included, as the figure always was.
+    std::int32_t permille =
+        static_cast<std::int32_t>(static_cast<double>(done) / extractor_.totalSize() * 1000.0 + 0.5);
+    std::int32_t remaining = RemainingCs(permille, stopwatch_.Milliseconds() / 10);
+    if (callback_.Progress(&permille, &remaining) != 0) return Stop(kStop);
+    return 0;
+  }
+
+  std::int32_t Entry(std::int32_t index, const std::uint8_t* data, std::int32_t size) override {
+    if (!filter_.Takes(directory_.name(index))) return 0;
+    const std::int32_t count = directory_.count;
+    if (action_ == Action::kExtractAll) {
+      const engine::EntryRecord record{directory_.name(index).data(), size, directory_.times[index]};
+      const std::int32_t decision = callback_.BeginEntry(&record, &index, &count);
+      if (decision == 1) return 0;
+      if (decision != 0) return Stop(kStop);
+      const std::int32_t written = WriteEntry(directory_, folder_, &index, data);
+      if (written == kWriteSkipped) ++report.skipped;
+      else if (written != 0) return Stop(kFailed);
+      return 0;
+    }
     const std::string line =
-        platform::Format("%s name: %s (%s file: %s byte)", verb, folder.c_str(),
-                         FormatGrouped(extractor.entryCount()).c_str(), FormatGrouped(extractor.dataSize()).c_str());
-    if (callback.ShowLine(line.c_str()) != 0) return kStop;
+        platform::Format("%s %d/%d: ", action_ == Action::kTestAll ? "test" : "comp", index + 1, count) +
+        platform::ShownStoredName(directory_.name(index)) + " (" + FormatGrouped(size) + " byte)";
+    if (callback_.ShowLine(line.c_str()) != 0) return Stop(kStop);
+    if (action_ == Action::kCompareAll) {
+      const std::int32_t compared = CompareEntry(directory_, folder_, &index, data);
+      if (compared == kCompareFailed) return Stop(kFailed);
+      if (compared == kCompareSkipped) ++report.skipped;
+      if (compared == 0) report.differed = true;
+    }
+    return 0;
   }
 
-  // Batches: as many consecutive entries as the buffer holds, decoded in chunks.
-  const std::int32_t totalSize = extractor.totalSize();
-  const std::int32_t step = std::max(totalSize / 100, kMinimumStep);
-  std::int64_t done = 0;
-  bool differed = false;
-  std::int32_t next = 0;
-  while (next < count) {
-    const std::int32_t first = next;
-    std::int32_t batchSize = 0;
-    next = engine::NextBatch(directory, first, bufferSize, &batchSize);
-    if (next <= first) {  // a batch always takes at least one entry; anything else is damage
-      return Say(callback, false, engine::code::kBadReference, engine::EngineText(engine::code::kBadReference));
-    }
-    decoder.SetOutput(buffer.data(), batchSize);
-    for (std::int64_t k = 0; k * step < batchSize; ++k) {
-      const std::int64_t position = done + k * step;
-      permille = static_cast<std::int32_t>(static_cast<double>(position) / totalSize * 1000.0 + 0.5);
-      remaining = RemainingCs(permille, stopwatch.Milliseconds() / 10);
-      if (callback.Progress(&permille, &remaining) != 0) return kStop;
-      const int decoded = decoder.DecodeUpTo((k + 1) * step);
-      if (decoded != 0) {
-        const std::int32_t failure = engine::DecodeFailureCode(decoded);
-        return Say(callback, false, failure, engine::EngineText(failure));
-      }
-    }
-    done += batchSize;
+  std::int32_t result = 0;
+  RunReport report;
 
-    std::int64_t offset = 0;
-    for (std::int32_t e = first; e < next; ++e) {
-      const std::int32_t size = directory.sizes[e];
-      const std::uint8_t* data = buffer.data() + offset;
-      offset += size;
-      if (action == Action::kExtractAll) {
-        const engine::EntryRecord record{directory.name(e).data(), size, directory.times[e]};
-        const std::int32_t decision = callback.BeginEntry(&record, &e, &count);
-        if (decision == 1) continue;
-        if (decision != 0) return kStop;
-        if (WriteEntry(directory, folder, &e, data) != 0) return kFailed;
-        continue;
-      }
-      const std::string line = platform::Format("%s %d/%d: %s (%s byte)", action == Action::kTestAll ? "test" : "comp",
-                                                e + 1, count, platform::ShownStoredName(directory.name(e)).c_str(),
-                                                FormatGrouped(size).c_str());
-      if (callback.ShowLine(line.c_str()) != 0) return kStop;
-      if (action == Action::kCompareAll) {
-        const std::int32_t compared = CompareEntry(directory, folder, &e, data);
-        if (compared == kCompareFailed) return kFailed;
-        if (compared == 0) differed = true;
-      }
-    }
+ private:
+  std::int32_t Stop(std::int32_t why) {
+    result = why;
+    return 1;
   }
 
-  permille = 1000;
-  remaining = 0;
-  if (callback.Progress(&permille, &remaining) != 0) return kStop;
+  engine::ArchiveExtractor& extractor_;
+  const engine::Directory& directory_;
+  engine::ExtractCallback& callback_;
+  const std::string folder_;
+  const Action action_;
+  const NameFilter& filter_;
+  const Stopwatch& stopwatch_;
+};
 
-  // Summary: time taken and bytes per second.
+// The closing notice: time taken and bytes per second.
+void ShowSummary(engine::ArchiveExtractor& extractor, Action action, bool differed, const Stopwatch& stopwatch) {
   const std::uint32_t elapsedMs = stopwatch.Milliseconds();
   const std::uint32_t elapsedCs = elapsedMs / 10;
   const double divisor = elapsedCs == 0 ? 1.0 : static_cast<double>(elapsedCs);
@@ -190,7 +191,41 @@ std::int32_t Run(engine::ArchiveExtractor& extractor, const std::string& archive
     summaryCode = differed ? code::kCompareDiffer : code::kCompareMatch;
   }
   const std::string text = platform::Format(Localized(summary), seconds.c_str(), FormatGroupedWide(rate).c_str());
-  callback.Information(text.c_str(), &summaryCode);
+  extractor.callback()->Information(text.c_str(), &summaryCode);
+}
+
+}  // namespace
+
+std::int32_t Run(engine::ArchiveExtractor& extractor, const std::string& archivePath, const std::int32_t* mode,
+                 const NameFilter& filter, RunReport* report) {
+  const int opened = extractor.Open(archivePath);
+  if (opened != 0) return opened;
+  if (!extractor.hasOutputFolder()) extractor.SetOutputFolder(FolderPart(archivePath));
+
+  Action action;
+  if (!ChooseAction(extractor, mode, filter, action)) return kFailed;
+  if (ShowOpeningLines(extractor, archivePath) != 0) return kStop;
+  const Stopwatch stopwatch;
+  if (ShowFolderLine(extractor, action) != 0) return kStop;
+
+  EntrySink sink(extractor, action, filter, stopwatch);
+  const std::int32_t step = std::max(extractor.totalSize() / 100, kMinimumStep);
+  const engine::WalkResult walked = engine::WalkArchive(extractor, sink, step);
+  if (report != nullptr) *report = sink.report;
+  engine::ExtractCallback& callback = *extractor.callback();
+  if (walked.status == engine::WalkStatus::kStopped) return sink.result;
+  if (walked.status == engine::WalkStatus::kFailed) {
+    if (walked.failureCode == engine::code::kNoMemory)
+      return Say(callback, false, walked.failureCode,
+                 platform::Format(engine::EngineText(walked.failureCode),
+                                  FormatGrouped(std::max(extractor.directory()->maxSize, 0)).c_str()));
+    return Say(callback, false, walked.failureCode, engine::EngineText(walked.failureCode));
+  }
+
+  std::int32_t permille = 1000;
+  std::int32_t remaining = 0;
+  if (callback.Progress(&permille, &remaining) != 0) return kStop;
+  ShowSummary(extractor, action, sink.report.differed, stopwatch);
   return 0;
 }
 

@@ -16,7 +16,7 @@ struct Bilingual {
   const char* japanese;
 };
 
-// Kept in the order of Text, checked at start-up of the table lookup below.
+// Kept in the order of Text; the static_asserts below check it at compile time.
 constexpr Bilingual kTexts[] = {
     {Text::kFolderPrompt, "Please choose a folder you want to put extracted file(s)  into.",
      "解凍ファイルの出力フォルダを選んでください。"},
@@ -63,8 +63,8 @@ constexpr Bilingual kTexts[] = {
     {Text::kTimeNotSet, "Timestamp of a file(%s) could not be changed.(utime)\nBut continue.",
      "ファイル(%s)の更新日付が設定(utime)できません。\n処理は続行します。"},
     {Text::kUnsafeName,
-     "File name(%s) points outside the output folder or at a device.\nProcess can not continue. Thus stopped.",
-     "ファイル名(%s)は出力フォルダの外かデバイスを指しています。\n処理を中止します。"},
+     "File name(%s) points outside the output folder, at a device or through a link.\nThis file is skipped.",
+     "ファイル名(%s)は出力フォルダの外、デバイスまたはリンクの先を指しています。\nこのファイルは飛ばします。"},
     {Text::kCompareMissing,
      "Data of previous file and compressed file is not match.\na file(%s) does not exist.\nDo you continue?",
      "比較ファイルの内容と圧縮ファイルの内容が不一致です。\n比較ファイル(%s)は存在しません。\n比較処理を続けますか？"},
@@ -104,6 +104,19 @@ const char kBanner[] =
     "       : Reports and questions: see the documentation that came with this program.\n";
 
 const char kUsageLine[] = " usage : A> qhdec [-d|-dOutDirName] [-pPASS] [-y] [-t|-l] [-j] <file.qh1>\n";
+
+const char kHelpMore[] =
+    "\n"
+    " more  : -q                 print nothing when all goes well; errors and questions still show\n"
+    "       : -l --json          list as one JSON document (UTF-8) on standard output\n"
+    "       : --include=PATTERN  take only the entries whose stored name matches PATTERN; repeatable;\n"
+    "       :                    * and ? are wildcards, / and \\ both separate folders\n"
+#if !defined(_WIN32)
+    "       : -d~/DIR            ~ at the start of the folder is your home folder\n"
+#endif
+    "       : --help, --version  this text; the program's version\n"
+    " exit  : 0 done, 1 usage error, 2 an archive failed or entries were skipped,\n"
+    "       : 3 a comparison found differences\n";
 
 bool JapaneseChosen() { return engine::Language == engine::kJapanese; }
 

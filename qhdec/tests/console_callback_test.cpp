@@ -162,6 +162,68 @@ TEST(ConsoleCallbackTest, LongNamesAreNeverCut) {
   EXPECT_EQ(console.out, name + "\n");
 }
 
+TEST(ConsoleCallbackTest, LineOutputHasNoFiguresAndEndsEveryLine) {
+  FakeConsole console;
+  ConsoleCallback callback(console);
+  callback.lineOutput = true;
+  const std::int32_t permille = 123;
+  const std::int32_t remaining = 250;
+  EXPECT_EQ(callback.Progress(&permille, &remaining), 0);
+  EXPECT_EQ(console.out, "");
+  EXPECT_EQ(callback.lastPermille, 123);
+  callback.ShowLine("test 1/2: a.txt (1 byte)");
+  const std::int32_t index = 1;
+  const std::int32_t count = 2;
+  const engine::EntryRecord entry{"b.txt", 1234, 0};
+  callback.BeginEntry(&entry, &index, &count);
+  EXPECT_EQ(console.out, "test 1/2: a.txt (1 byte)\nout 2/2: b.txt (1,234 byte)\n");
+}
+
+TEST(ConsoleCallbackTest, QuietLeavesOutWhatSaysAllIsWell) {
+  FakeConsole console({"n"});
+  ConsoleCallback callback(console);
+  callback.quiet = true;
+  const std::int32_t permille = 500;
+  const std::int32_t none = 0;
+  callback.Progress(&permille, &none);
+  callback.ShowLine("in name: a.qh1 (1 byte)");
+  const std::int32_t index = 0;
+  const engine::EntryRecord entry{"a.txt", 1, 0};
+  callback.BeginEntry(&entry, &index, &index);
+  for (const std::int32_t summary : {1019, 1033, 1038}) callback.Information("done", &summary);
+  EXPECT_EQ(console.out, "");
+  // Errors, the notices that something went wrong, and questions that need an answer.
+  const std::int32_t error = 2043;
+  const std::int32_t differ = 1034;
+  const std::int32_t mismatch = 1025;
+  const std::int32_t question = 4027;
+  callback.Message("cannot", &error);
+  callback.Information("differ", &differ);
+  callback.Information("wrong password", &mismatch);
+  EXPECT_EQ(callback.Question("Write over?", &question), 1);
+  EXPECT_EQ(console.out,
+            "Message(2043):\ncannot\nInformation(1034):\ndiffer\nInformation(1025):\nwrong password\n"
+            "Question(4027):\nWrite over? [y/n]:");
+  // A question that -y answers is not shown.
+  console.out.clear();
+  callback.allYes = true;
+  EXPECT_EQ(callback.Question("Write over?", &question), 0);
+  EXPECT_EQ(console.out, "");
+}
+
+TEST(ConsoleCallbackTest, DialogueOnStandardErrorLeavesStandardOutputToTheDocument) {
+  FakeConsole console({"secret"});
+  ConsoleCallback callback(console);
+  callback.dialogueOnErr = true;
+  const std::int32_t error = 2020;
+  const std::int32_t prompt = 3023;
+  callback.Message("cannot open", &error);
+  EXPECT_STREQ(callback.InputPassword("Please input password.", &prompt), "secret");
+  EXPECT_TRUE(console.lastHidden);
+  EXPECT_EQ(console.out, "");
+  EXPECT_EQ(console.err, "Message(2020):\ncannot open\nInputPassword(3023):\nPlease input password.?:");
+}
+
 TEST(ConsoleCallbackTest, FixedResults) {
   FakeConsole console;
   ConsoleCallback callback(console);

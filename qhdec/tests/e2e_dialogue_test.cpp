@@ -30,8 +30,8 @@ TEST_F(OverwriteTest, AnswersDecideBetweenWritingComparingAndStopping) {
   } cases[] = {
       {{}, "y\n", 0, "new a", overwrite, true},
       {{"-y"}, "n\n", 0, "new a", overwrite + "All YES.\n", true},
-      // No, then yes: the files are compared (and found different), not written.
-      {{}, "n\ny\ny\ny\n", 0, "old", overwrite + compare, false},
+      // No, then yes: the files are compared (and found different: status 3), not written.
+      {{}, "n\ny\ny\ny\n", 3, "old", overwrite + compare, false},
       {{}, "n\nn\n", 2, "old",
        overwrite + compare + "Information(1029):\nProcess can not continue. Thus stopped. No file(s) made.\n", false},
       // Standard input has ended: nothing is written over unasked.
@@ -103,12 +103,13 @@ TEST_F(CompareTest, DifferencesAreAskedAboutInOrder) {
     std::vector<std::string> questions;
     std::int32_t summary;  // 0: none
   } cases[] = {
-      {"one byte differs, go on", "new A", kTime, true, "n\ny\ny\n", 0, {differentBytes}, 1034},
+      // Differences found and gone past end with status 3; a stop is a failure (2).
+      {"one byte differs, go on", "new A", kTime, true, "n\ny\ny\n", 3, {differentBytes}, 1034},
       {"one byte differs, stop", "new A", kTime, true, "n\ny\nn\n", 2, {differentBytes}, 0},
-      {"one missing, go on", "new a", kTime, false, "n\ny\ny\n", 0, {missing}, 1034},
-      {"size first, then missing", "ab", kTime + 2, false, "n\ny\ny\ny\n", 0, {otherSize, missing}, 1034},
+      {"one missing, go on", "new a", kTime, false, "n\ny\ny\n", 3, {missing}, 1034},
+      {"size first, then missing", "ab", kTime + 2, false, "n\ny\ny\ny\n", 3, {otherSize, missing}, 1034},
       {"time one second off across an even boundary matches", "new a", kTime + 1, true, "n\ny\n", 0, {}, 1033},
-      {"time two seconds off", "new a", kTime + 2, true, "n\ny\ny\n", 0, {otherTime}, 1034},
+      {"time two seconds off", "new a", kTime + 2, true, "n\ny\ny\n", 3, {otherTime}, 1034},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -185,27 +186,48 @@ TEST_F(PasswordTest, GivenTypedWrongAndEmpty) {
 
 using UnsafeNameTest = E2eTest;
 
-TEST_F(UnsafeNameTest, NamesThatLeaveTheFolderAreNeverWritten) {
+TEST_F(UnsafeNameTest, NamesThatLeaveTheFolderAreSkippedAndTheRunGoesOn) {
   std::filesystem::create_directories(In("out"));
-  for (const std::string name : {"..\\escaped.txt", "sub\\..\\..\\escaped.txt", "\\escaped.txt", "C:escaped.txt",
-                                 "CON", "sub\\nul.txt", "a.txt:stream"}) {
-    SCOPED_TRACE(name);
-    const std::string archive =
-        MakeArchive("bad.qh1", {MakeEntry("first.txt", "fine", kTime), MakeEntry(name, "evil", kTime)});
+  const struct {
+    std::string name;
+    bool unsafe;  // on the system the tests run on
+  } cases[] = {
+      {"..\\escaped.txt", true},
+      {"sub\\..\\..\\escaped.txt", true},
+      {"\\escaped.txt", true},
+#if defined(_WIN32)
+      // Devices, drives and streams: Windows keeps refusing them.
+      {"C:escaped.txt", true}, {"CON", true}, {"sub\\nul.txt", true}, {"a.txt:stream", true}, {"aux", true},
+      {"aux.c", true},
+#else
+      // On Linux they are ordinary names.
+      {"C:escaped.txt", false}, {"CON", false}, {"sub\\nul.txt", false}, {"a.txt:stream", false}, {"aux", false},
+      {"aux.c", false}, {"12:30.txt", false},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string archive = MakeArchive(
+        "bad.qh1", {MakeEntry("first.txt", "fine", kTime), MakeEntry(c.name, "evil", kTime), MakeEntry("last.txt", "too", kTime)});
+    std::filesystem::remove(In("out/last.txt"));
     const ChildResult result = Qhdec({"-y", "-d" + In("out"), archive});
-    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.exitCode, c.unsafe ? 2 : 0);
     const std::string body = Body(result);
-    EXPECT_NE(body.find("Message(2079):\nFile name(" + Shown(name) +
-                        ") points outside the output folder or at a device.\nProcess can not continue. Thus stopped.\n"),
-              std::string::npos)
-        << body;
+    const std::string refused = "Message(2079):\nFile name(" + Shown(c.name) +
+                                ") points outside the output folder, at a device or through a link.\nThis file is skipped.\n";
+    EXPECT_EQ(body.find(refused) != std::string::npos, c.unsafe) << body;
+    // The run goes on with the entries behind it.
     EXPECT_EQ(ReadBytes(In("out/first.txt")), "fine");
+    EXPECT_EQ(ReadBytes(In("out/last.txt")), "too");
     EXPECT_FALSE(Exists(In("escaped.txt")));
     EXPECT_FALSE(Exists("escaped.txt"));
-    // Comparing refuses the name as well, instead of reading what it points at.
+    if (!c.unsafe) {
+      EXPECT_EQ(ReadBytes(In("out/" + c.name)), "evil");
+    }
+    // Comparing skips the name as well, instead of reading what it points at.
     const ChildResult compared = Qhdec({"-d" + In("out"), archive}, "n\ny\n");
-    EXPECT_EQ(compared.exitCode, 2);
-    EXPECT_NE(compared.out.find("Message(2079):"), std::string::npos);
+    EXPECT_EQ(compared.exitCode, c.unsafe ? 2 : 0);
+    EXPECT_EQ(compared.out.find("Message(2079):") != std::string::npos, c.unsafe);
   }
 }
 

@@ -38,7 +38,7 @@ TEST_F(UsageTest, IllegalOptionsAndMissingArchivesShowTheUsage) {
       {{"-p", archive}, "Illegal Option!! : -p\n\n" + kUsage},  // -p needs its password
       {{"-", archive}, "Illegal Option!! : -\n\n" + kUsage},
       // Nothing after the illegal option is looked at.
-      {{"-q", "-x", archive}, "Illegal Option!! : -q\n\n" + kUsage},
+      {{"-z", "-x", archive}, "Illegal Option!! : -z\n\n" + kUsage},
   };
   for (const auto& c : cases) {
     const ChildResult result = Qhdec(c.arguments);
@@ -56,10 +56,11 @@ TEST_F(ExtractTest, WritesEveryEntryWithItsBytesAndTimeIntoANewFolder) {
   const ChildResult result = Qhdec({"-d" + out, archive});
   EXPECT_EQ(result.exitCode, 0);
   // Batches: {a.txt} then {dir\b.txt, e.txt}, as the largest entry bounds them.
-  EXPECT_EQ(Body(result), "in name: " + archive + " (" + ArchiveSize() + " byte)\n" + "   0.0%\r" + "out name: " +
-                              out + kSep + " (3 file: 17 byte)\n" + ProgressAt(0) + "out 1/3: a.txt (5 byte)" +
-                              ProgressAt(5) + "out 2/3: " + Shown("dir\\b.txt") + " (12 byte)out 3/3: e.txt (0 byte)" +
-                              " 100.0%\r" +
+  EXPECT_EQ(Body(result), "in name: " + archive + " (" + ArchiveSize() + " byte)\n" + Figure("   0.0%\r") +
+                              "out name: " + FolderShown(out) + " (3 file: 17 byte)\n" + ProgressAt(0) +
+                              "out 1/3: a.txt (5 byte)" + EntryEnd() + ProgressAt(5) + "out 2/3: " +
+                              Shown("dir\\b.txt") + " (12 byte)" + EntryEnd() + "out 3/3: e.txt (0 byte)" + EntryEnd() +
+                              Figure(" 100.0%\r") +
                               "Information(1038):\nExtraction Process is done successfully.\n"
                               "(Processed in : T seconds, R byte/sec.)\n");
   EXPECT_EQ(ReadBytes(In("new/out/a.txt")), "hello");
@@ -75,8 +76,9 @@ TEST_F(ExtractTest, WithoutFolderWritesBesideTheArchive) {
   const ChildResult result = Qhdec({archive});
   EXPECT_EQ(result.exitCode, 0);
   // One entry: no folder line.
-  EXPECT_EQ(Body(result), "in name: " + archive + " (" + ArchiveSize() + " byte)\n   0.0%\r" + ProgressAt(0) +
-                              "out 1/1: only.bin (4 byte) 100.0%\rInformation(1038):\n"
+  EXPECT_EQ(Body(result), "in name: " + archive + " (" + ArchiveSize() + " byte)\n" + Figure("   0.0%\r") +
+                              ProgressAt(0) + "out 1/1: only.bin (4 byte)" + EntryEnd() + Figure(" 100.0%\r") +
+                              "Information(1038):\n"
                               "Extraction Process is done successfully.\n(Processed in : T seconds, R byte/sec.)\n");
   EXPECT_EQ(ReadBytes(In("only.bin")), std::string("\0\1\2\xff", 4));
   EXPECT_EQ(ModifiedTime(In("only.bin")), kTimeB);
@@ -93,7 +95,8 @@ TEST_F(ExtractTest, LargeEntriesAreDecodedInChunksWithProgress) {
   std::string progress;
   for (int k = 0; k < 5; ++k) progress += ProgressAt(k * 20000);
   const std::string body = Body(result);
-  EXPECT_NE(body.find("   0.0%\r" + progress + "test 1/1: big.txt (100,000 byte)\n"), std::string::npos) << body;
+  EXPECT_NE(body.find(Figure("   0.0%\r") + progress + "test 1/1: big.txt (100,000 byte)\n"), std::string::npos)
+      << body;
   EXPECT_EQ(ReadBytes(In("big.txt")), "<missing>");
 }
 
@@ -105,10 +108,11 @@ TEST_F(TestModeTest, DecodesEverythingAndWritesNothing) {
   const ChildResult result = Qhdec({archive, "-t"});
   EXPECT_EQ(result.exitCode, 0);
   const std::string afterFirst = ProgressAt(5);
-  EXPECT_EQ(Body(result), "in name: " + archive + " (" + ArchiveSize() + " byte)\n   0.0%\r" + "test name: " +
-                              folder_ + kSep + " (3 file: 17 byte)\n" + ProgressAt(0) +
-                              "test 1/3: a.txt (5 byte)\n" + ProgressAt(5) + "test 2/3: " + Shown("dir\\b.txt") + " (12 byte)\n" +
-                              afterFirst + "test 3/3: e.txt (0 byte)\n" + afterFirst + " 100.0%\r" +
+  EXPECT_EQ(Body(result), "in name: " + archive + " (" + ArchiveSize() + " byte)\n" + Figure("   0.0%\r") +
+                              "test name: " + folder_ + kSep + " (3 file: 17 byte)\n" + ProgressAt(0) +
+                              "test 1/3: a.txt (5 byte)\n" + ProgressAt(5) + "test 2/3: " + Shown("dir\\b.txt") +
+                              " (12 byte)\n" + afterFirst + "test 3/3: e.txt (0 byte)\n" + afterFirst +
+                              Figure(" 100.0%\r") +
                               "Information(1019):\nExtraction TEST has done.\n has no any errors.\n"
                               "(Tested in : T seconds, R byte/sec.)\n");
   EXPECT_FALSE(Exists(In("a.txt")));

@@ -72,7 +72,7 @@ TEST_F(JapaneseTest, NamesWithABackslashByteInsideACharacter) {
   const ChildResult listed = Qhdec({"-l", archive});
   EXPECT_EQ(Body(listed),
             "1/2 2001/09/09  1:46:40        5 " + Shown("表\\表.txt") + "\n" +
-            "2/2 2001/09/09  1:46:40        6 " + Shown("ソフト\\予定表.txt") + "\n");
+                "2/2 2001/09/09  1:46:40        6 " + Shown("ソフト\\予定表.txt") + "\n");
   const ChildResult result = Qhdec({"-d" + In("表"), archive});
   EXPECT_EQ(result.exitCode, 0) << result.out;
   EXPECT_EQ(ReadBytes(In("表/表/表.txt")), "first");

@@ -25,6 +25,23 @@ inline constexpr char kSep = '\\';
 inline constexpr char kSep = '/';
 #endif
 
+#if defined(_WIN32)
+// The Windows console looks the same wherever its output goes.
+inline constexpr bool kPlainOutput = false;
+#else
+// Into a file, as the tests capture it, the Linux program writes plain lines: no
+// progress figures, and every entry line ends in a line feed.
+inline constexpr bool kPlainOutput = true;
+#endif
+
+// A progress figure as the output carries it: none in plain output.
+inline std::string Figure(const std::string& figure) { return kPlainOutput ? "" : figure; }
+// What follows an "out n/m:" entry line.
+inline std::string EntryEnd() { return kPlainOutput ? "\n" : ""; }
+
+// The output folder as the run lines show it, with the separator the run appended.
+inline std::string FolderShown(const std::string& folder) { return folder + kSep; }
+
 // The qhdec program as the system names it.
 inline std::string QhdecProgram() {
   std::string path = QHDEC_PROGRAM;
@@ -135,11 +152,13 @@ class E2eTest : public ::testing::Test {
   }
   std::string ArchiveSize() const { return FormatGrouped(static_cast<std::int32_t>(archive_.size())); }
 
-  // The progress figure that a chunk starting at `position` shows.
-  std::string ProgressAt(std::int64_t position) const {
+  // The progress figure that a chunk starting at `position` shows on a terminal.
+  std::string TerminalProgressAt(std::int64_t position) const {
     const auto permille = static_cast<std::int32_t>(static_cast<double>(position) / TotalSize() * 1000.0 + 0.5);
     return platform::Format(" %3d.%1d%%\r", permille / 10, permille % 10);
   }
+  // The same as the output carries it (none in plain output).
+  std::string ProgressAt(std::int64_t position) const { return kPlainOutput ? "" : TerminalProgressAt(position); }
 
   ChildResult Qhdec(const std::vector<std::string>& arguments, const std::string& input = "") {
     ChildResult result = RunChild(QhdecProgram(), arguments, input, folder_);

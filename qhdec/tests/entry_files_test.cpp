@@ -154,10 +154,16 @@ TEST_F(EntryFilesTest, WriteEntryFailuresAreReportedAndLeaveNothingBehind) {
             "Message(2043):\nFile(" + H(folder_ + "\\taken") + ") cannot be opened.(fopen)\nProcess can not continue. Thus stopped.\n");
   console_.out.clear();
   i = 2;
-  EXPECT_EQ(WriteEntry(*directory, out, &i, Data(2)), -1);
-  // The stored name as a console line shows it.
-  EXPECT_EQ(console_.out, "Message(2079):\nFile name(" + platform::ShownStoredName("..\\up.txt") + ") points outside the output folder or at a device.\n"
-                          "Process can not continue. Thus stopped.\n");
+  // An unsafe name is skipped: the run goes on with the next entry.
+  EXPECT_EQ(WriteEntry(*directory, out, &i, Data(2)), kWriteSkipped);
+#if defined(_WIN32)
+  const std::string shown = "..\\up.txt";
+#else
+  const std::string shown = "../up.txt";
+#endif
+  EXPECT_EQ(console_.out, "Message(2079):\nFile name(" + shown +
+                              ") points outside the output folder, at a device or through a link.\n"
+                              "This file is skipped.\n");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"blocker", "taken"}));
 }
 

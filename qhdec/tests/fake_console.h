@@ -32,11 +32,13 @@ class FakeConsole final : public Console {
     return true;
   }
   void WaitForKey() override { ++keyWaits; }
+  bool OutputIsTerminal() const override { return terminal; }
 
   std::string out;
   std::string err;
   int flushes = 0;
   int keyWaits = 0;
+  bool terminal = true;
   bool lastHidden = false;
   std::size_t lastCapacity = 0;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/language.h"
 #include "fake_console.h"
 
@@ -41,6 +43,46 @@ TEST(OptionsTest, OnlyTheCharacterAfterTheDashDecides) {
     EXPECT_EQ(console.out, "");
   }
 }
+
+TEST(OptionsTest, LongOptionsAndQuiet) {
+  const struct {
+    const char* argument;
+    OptionKind kind;
+  } cases[] = {
+      {"--help", OptionKind::kHelp},      {"--version", OptionKind::kVersion},
+      {"--json", OptionKind::kJson},      {"--include=*.txt", OptionKind::kInclude},
+      {"-q", OptionKind::kQuiet},         {"-quiet", OptionKind::kQuiet},
+      {"--include=", OptionKind::kIllegal}, {"--include", OptionKind::kIllegal},
+      {"--helpme", OptionKind::kIllegal}, {"--Help", OptionKind::kIllegal},
+      {"-help", OptionKind::kIllegal},    {"--", OptionKind::kIllegal},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RecognizeOption(c.argument), c.kind) << c.argument;
+
+  FakeConsole console;
+  ConsoleCallback callback(console);
+  RunOptions options;
+  for (const char* argument : {"-q", "--json", "--include=a/*", "--include=b?"})
+    EXPECT_TRUE(ParseOption(options, callback, console, argument));
+  EXPECT_TRUE(options.quiet);
+  EXPECT_TRUE(options.json);
+  EXPECT_EQ(options.includes, (std::vector<std::string>{"a/*", "b?"}));
+}
+
+#if !defined(_WIN32)
+TEST(OptionsTest, LeadingTildeIsTheHomeFolder) {
+  const char* saved = std::getenv("HOME");
+  const std::string savedHome = saved != nullptr ? saved : "";
+  setenv("HOME", "/home/user/", 1);
+  EXPECT_EQ(ExpandHomeFolder("~"), "/home/user/");
+  EXPECT_EQ(ExpandHomeFolder("~/x"), "/home/user/x");
+  EXPECT_EQ(ExpandHomeFolder("~user/x"), "~user/x");
+  EXPECT_EQ(ExpandHomeFolder("a/~"), "a/~");
+  EXPECT_EQ(ExpandHomeFolder(""), "");
+  unsetenv("HOME");
+  EXPECT_EQ(ExpandHomeFolder("~/x"), "~/x");
+  if (saved != nullptr) setenv("HOME", savedHome.c_str(), 1);
+}
+#endif
 
 TEST(OptionsTest, IllegalOptions) {
   for (const char* argument : {"-", "-p", "-T", "-Y", "-x", "-/", "--"}) {

@@ -96,41 +96,53 @@ TEST(PathsTest, RootLength) {
 #endif
 
 TEST(PathsTest, UnsafeEntryNames) {
+  // Windows refuses devices, drives and streams besides what leaves the folder; on Linux
+  // those are ordinary names.
   const struct {
     const char* name;
-    bool unsafe;
+    bool unsafeOnWindows;
+    bool unsafeOnLinux;
   } cases[] = {
-      {"a.txt", false},
-      {"dir\\sub\\a.txt", false},
-      {".\\a.txt", false},
-      {"a..b\\c..", false},
-      {"console.txt", false},
-      {"COM10", false},
-      {"LPT0.txt", false},
-      {"\x95\x5C\\a.txt", false},     // double-byte character ending in 0x5C
-      {"\\etc\\passwd", true},        // leading separator
-      {"/etc/passwd", true},
-      {"\\\\server\\share\\x", true},
-      {"C:\\Windows\\x", true},       // drive
-      {"C:x", true},
-      {"..\\x", true},
-      {"a\\..\\..\\x", true},
-      {"a/../x", true},
-      {"a\\..", true},
-      {"..", true},
-      {"...\\x", true},               // Windows may take it for its parent
-      {". .\\x", true},
-      {"CON", true},
-      {"dir\\con.txt", true},
-      {"Nul", true},
-      {"aux.tar.gz", true},
-      {"PRN \\x", true},
-      {"COM1", true},
-      {"lpt9.log", true},
-      {"file.txt:stream", true},      // alternate data stream
-      {"dir\\a:b\\c", true},
+      {"a.txt", false, false},
+      {"dir\\sub\\a.txt", false, false},
+      {".\\a.txt", false, false},
+      {"a..b\\c..", false, false},
+      {"console.txt", false, false},
+      {"COM10", false, false},
+      {"LPT0.txt", false, false},
+      {"\x95\x5C\\a.txt", false, false},     // double-byte character ending in 0x5C
+      {"\x95\x5C..\\a.txt", false, false},
+      {"", false, true},                        // an empty name names the folder itself
+      {"\\etc\\passwd", true, true},           // leading separator
+      {"/etc/passwd", true, true},
+      {"\\\\server\\share\\x", true, true},
+      {"..\\x", true, true},
+      {"a\\..\\..\\x", true, true},
+      {"a/../x", true, true},
+      {"a\\..", true, true},
+      {"..", true, true},
+      {"C:\\Windows\\x", true, false},          // drive
+      {"C:x", true, false},
+      {"12:30.txt", true, false},
+      {"...\\x", true, false},                  // Windows may take it for its parent
+      {". .\\x", true, false},
+      {"CON", true, false},
+      {"dir\\con.txt", true, false},
+      {"Nul", true, false},
+      {"aux", true, false},
+      {"aux.c", true, false},
+      {"aux.tar.gz", true, false},
+      {"PRN \\x", true, false},
+      {"COM1", true, false},
+      {"lpt9.log", true, false},
+      {"file.txt:stream", true, false},         // alternate data stream
+      {"dir\\a:b\\c", true, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsUnsafeEntryName(c.name), c.unsafe) << c.name;
+#if defined(_WIN32)
+  for (const auto& c : cases) EXPECT_EQ(IsUnsafeEntryName(c.name), c.unsafeOnWindows) << c.name;
+#else
+  for (const auto& c : cases) EXPECT_EQ(IsUnsafeEntryName(c.name), c.unsafeOnLinux) << c.name;
+#endif
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ class Console {
   virtual bool ReadLine(std::string& line, std::size_t capacity, bool hidden) = 0;
   // Waits until one character can be read (or input has ended).
   virtual void WaitForKey() = 0;
+  // False when standard output goes into a pipe or a file (POSIX); then the run writes
+  // plain lines, without progress figures. Windows always answers true: its console
+  // output looks the same wherever it goes.
+  virtual bool OutputIsTerminal() const { return true; }
 };
 
 Console& SystemConsole();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/extract_callback.h"
 #include "qhdec/console.h"
@@ -21,6 +22,15 @@ class ConsoleCallback final : public engine::ExtractCallback {
   // The last progress shown, repeated under every line; kept across archives.
   std::int32_t lastPermille = 0;
   std::int32_t lastRemainingCs = 0;
+  // Output into a pipe or a file: no progress figures, and every line, the entry lines
+  // included, ends in a line feed.
+  bool lineOutput = false;
+  // -q: no run lines, progress or summaries, and no question that -y answers; errors and
+  // other notices still show.
+  bool quiet = false;
+  // Standard output carries a document of its own (JSON): every message, notice,
+  // question and prompt goes to standard error instead.
+  bool dialogueOnErr = false;
 
   void Message(const char* text, const std::int32_t* code) override;
   void Information(const char* text, const std::int32_t* code) override;
@@ -34,6 +44,8 @@ class ConsoleCallback final : public engine::ExtractCallback {
                           const std::int32_t* count) override;
 
  private:
+  void Dialogue(std::string_view text);
+
   Console& console_;
   std::string typed_;  // the last password typed at the prompt
 };

@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "engine/archive.h"
+#include "qhdec/name_pattern.h"
 
 namespace qhdec {
 
 // Shows "n/count yyyy/mm/dd hh:mm:ss size name" for every entry through the directory's
-// callback. 0 when every line was shown; -2 when ShowLine asked to stop.
-std::int32_t ListDirectory(const engine::Directory& directory);
+// callback, for the entries that `filter` takes. 0 when every line was shown; -2 when
+// ShowLine asked to stop.
+std::int32_t ListDirectory(const engine::Directory& directory, const NameFilter& filter = {});
 
 }  // namespace qhdec

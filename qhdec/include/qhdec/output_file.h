@@ -1,8 +1,10 @@
 // A file that is being written and that disappears unless it is kept.
 //
-// The bytes go to a temporary file beside the target; Keep renames it over the target in
-// one step, so an existing file is never lost to a write that fails half way. Discard
-// (also the destructor) closes and deletes the temporary file.
+// The bytes go to a temporary file made new beside the target under a short unpredictable
+// name; Keep renames it over the target in one step (keeping an existing file's permission
+// bits), so an existing file is never lost to a write that fails half way, and a file the
+// user could not write is never replaced. Discard (also the destructor) closes and deletes
+// the temporary file.
 #pragma once
 
 #include <cstdio>
@@ -23,7 +25,8 @@ class OutputFile {
   enum class KeepResult { kKept, kNotWritten, kNotReplaced };
   // Closes the file and puts it at the target path. On failure nothing is left behind:
   // kNotWritten when the last bytes could not be flushed, kNotReplaced when the target
-  // cannot be replaced (a read-only or locked file, a folder of that name).
+  // cannot or may not be replaced (a file the user could not write, a locked file, a
+  // folder of that name).
   KeepResult Keep();
   void Discard();
 

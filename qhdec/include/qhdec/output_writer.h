@@ -10,9 +10,11 @@ namespace qhdec {
 // Writes entry *index of the directory from `data` (its sizes[*index] bytes) to
 // WithTrailingSeparator(folder) + name, creating the folders it needs (the output folder
 // and its missing parents included) and giving it the entry's time stamp. An existing
-// file is replaced only once all bytes are written. A name that could leave the output
-// folder is refused. 0 when written (also when only the time stamp could not be set);
-// -1 after the failure was reported through the directory's callback.
+// file is replaced only once all bytes are written. 0 when written (also when only the
+// time stamp could not be set); kWriteSkipped when the name is unsafe (reported, nothing
+// written; the run goes on); -1 after the failure was reported through the directory's
+// callback.
+inline constexpr std::int32_t kWriteSkipped = 1;
 std::int32_t WriteEntry(const engine::Directory& directory, const std::string& folder, const std::int32_t* index,
                         const std::uint8_t* data);
 

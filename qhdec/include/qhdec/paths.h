@@ -25,12 +25,19 @@ std::string FolderPart(std::string_view path);
 // or a leading separator. 0 for a relative path.
 std::size_t RootLength(std::string_view path);
 
+// The host path, relative to the output folder, under which an entry is written or
+// compared: the stored name converted component by component (platform's
+// HostPathFromCp932). False when the name is unsafe on this system (IsUnsafeEntryName) or,
+// on POSIX, when a component that does not convert keeps raw bytes holding a '/', which
+// would make it another path.
+bool EntryHostPath(std::string_view cp932Name, std::string& relative);
+
 // True when an entry name, joined to the output folder, could address anything other
-// than a file inside that folder: an absolute name (leading separator, drive and colon),
-// a ".." component (or one of dots only, which Windows may take for it), a component
-// that holds ':' (a stream), or one that names a device (CON, PRN, AUX, NUL, COM1-9,
-// LPT1-9, with or without extension). Refused alike on every system, so an archive
-// behaves the same wherever it is extracted.
+// than a file inside that folder. Windows: an absolute name (leading separator, drive and
+// colon), a ".." component (or one of dots only, which Windows may take for it), a
+// component that holds ':' (a stream), or one that names a device (CON, PRN, AUX, NUL,
+// COM1-9, LPT1-9, with or without extension). Linux, where "aux.c" and "12:30.txt" are
+// ordinary names: an empty name, a leading separator or a ".." component.
 bool IsUnsafeEntryName(std::string_view name);
 
 }  // namespace qhdec

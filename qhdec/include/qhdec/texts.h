@@ -40,6 +40,9 @@ bool JapaneseChosen();
 // Fixed texts that are the same in both languages.
 extern const char kBanner[];
 extern const char kUsageLine[];
+// What --help shows after the usage: the options beyond the classic ones, and the exit
+// statuses.
+extern const char kHelpMore[];
 
 // Said when a password has characters without a CP932 form (the password is not shown).
 const char* PasswordNotConvertedText();
