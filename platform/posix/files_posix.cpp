@@ -31,10 +31,10 @@ bool UserMayWrite(const char* path, const struct stat& st) {
   return (st.st_mode & 0222) != 0 && access(path, W_OK) == 0;
 }
 
-std::FILE* OpenNew(const char* path) {
-  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+std::FILE* OpenNew(const char* path, bool alsoRead = false) {
+  const int fd = open(path, (alsoRead ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  std::FILE* file = fdopen(fd, "wb");
+  std::FILE* file = fdopen(fd, alsoRead ? "w+b" : "wb");
   if (file == nullptr) {
     close(fd);
     unlink(path);
@@ -99,11 +99,11 @@ bool SetFileTimes(const std::string& path, std::int64_t time) {
 
 std::FILE* CreateNewFile(const std::string& path) { return OpenNew(path.c_str()); }
 
-std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporaryPath, bool alsoRead) {
   const std::string folder = hostpath::FolderPart(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = folder + ".qh" + RandomSuffix();
-    if (std::FILE* file = OpenNew(candidate.c_str())) {
+    if (std::FILE* file = OpenNew(candidate.c_str(), alsoRead)) {
       temporaryPath = std::move(candidate);
       return file;
     }

@@ -56,22 +56,23 @@ bool SetFileTimes(const std::string& path, std::int64_t time) {
 
 namespace {
 
-std::FILE* OpenNew(const std::string& path, DWORD& error) {
+std::FILE* OpenNew(const std::string& path, DWORD& error, bool alsoRead = false) {
   // CREATE_NEW fails on any existing name, a link included, and never opens through one.
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  const DWORD access = alsoRead ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
+  HANDLE handle = CreateFileA(path.c_str(), access, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = GetLastError();
     return nullptr;
   }
-  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), (alsoRead ? _O_RDWR : _O_WRONLY) | _O_BINARY);
   if (fd < 0) {
     error = ERROR_NOT_ENOUGH_MEMORY;
     CloseHandle(handle);
     DeleteFileA(path.c_str());
     return nullptr;
   }
-  std::FILE* file = _fdopen(fd, "wb");
+  std::FILE* file = _fdopen(fd, alsoRead ? "w+b" : "wb");
   if (file == nullptr) {
     error = ERROR_NOT_ENOUGH_MEMORY;
     _close(fd);
@@ -98,12 +99,12 @@ std::FILE* CreateNewFile(const std::string& path) {
   return OpenNew(path, error);
 }
 
-std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporaryPath) {
+std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporaryPath, bool alsoRead) {
   const std::string folder = hostpath::FolderPart(target);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = folder + ".qh" + RandomSuffix();
     DWORD error = 0;
-    if (std::FILE* file = OpenNew(candidate, error)) {
+    if (std::FILE* file = OpenNew(candidate, error, alsoRead)) {
       temporaryPath = std::move(candidate);
       return file;
     }

@@ -43,17 +43,10 @@ FileOutcome PackToFile(const std::string& path, const std::vector<EntryInfo>& en
     return FileOutcome::kFailed;
   }
   // Tokens past the memory bound go to a second temporary beside the target, made the
-  // same way and opened again for reading and writing by the name only this run knows.
+  // same way and read back through the handle that made it.
   std::string spillPath;
   SpillFile spill;
-  spill.create = [&]() -> std::FILE* {
-    std::FILE* made = platform::CreateTemporaryBeside(path, spillPath);
-    if (!made) return nullptr;
-    std::fclose(made);
-    std::FILE* opened = platform::OpenFile(spillPath, "r+b");
-    if (!opened) platform::RemoveFile(spillPath);
-    return opened;
-  };
+  spill.create = [&]() -> std::FILE* { return platform::CreateTemporaryBeside(path, spillPath, true); };
   spill.remove = [&] { platform::RemoveFile(spillPath); };
   FileSink sink(file);
   std::string reason;

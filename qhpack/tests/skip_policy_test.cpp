@@ -157,14 +157,19 @@ TEST_F(ToolRun, AListedFileIsReadExactlyAsListedOrNotAtAll) {
   };
   for (const Case& c : cases) {
     platform::RemoveFile(file);
-    if (c.content == "-fifo") ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
-    else if (c.content != "-gone") WriteFile(file, c.content);
+    if (c.content == "-fifo") {
+      ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    } else if (c.content != "-gone") {
+      WriteFile(file, c.content);
+    }
     std::vector<std::uint8_t> buffer(c.listed + 1, 0xEE);
     std::string problem;
     const bool read = ReadListedFile(file, buffer.data(), c.listed, texts, problem);
     EXPECT_EQ(read, std::string(c.problem).empty()) << c.what;
     EXPECT_TRUE(Contains(problem, c.problem)) << c.what << ": " << problem;
-    if (read) EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + c.listed), c.content) << c.what;
+    if (read) {
+      EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + c.listed), c.content) << c.what;
+    }
     EXPECT_EQ(buffer[c.listed], 0xEE) << c.what << ": nothing past the listed size";
   }
 }

@@ -41,7 +41,9 @@ std::FILE* CreateNewFile(const std::string& path);
 // eight random letters and digits, made as CreateNewFile does and tried again under another
 // name when one is taken. The name stays short, so a target whose own name is as long as the
 // system allows still gets one. `temporaryPath` receives the name; null when none could be made.
-std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporaryPath);
+// With `alsoRead` the file is open for reading too ("w+b"), for scratch data read back later
+// through the same handle: it is never opened again by name.
+std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporaryPath, bool alsoRead = false);
 
 enum class ReplaceResult { kReplaced, kReadOnly, kFailed };
 
