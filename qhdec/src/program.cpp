@@ -166,7 +166,19 @@ int ProgramMain(const std::vector<std::string>& arguments, const std::string& ow
   // command line too, and a double-byte character's second byte never does).
   if (options.outputFolder) options.outputFolder = WithTrailingSeparator(*options.outputFolder);
   SetUpCallback(options, callback, console);
-  const NameFilter filter(options.includes);
+  // Patterns are host text; the names they are matched against are CP932.
+  std::vector<std::string> patterns;
+  for (const std::string& pattern : options.includes) {
+    std::string cp932;
+    if (!platform::HostToCp932(pattern, cp932)) {
+      console.Out("--include=" + pattern + ": the pattern has characters that no stored name can hold (code page 932).\n\n");
+      ShowUsage(console);
+      console.Flush();
+      return kExitUsage;
+    }
+    patterns.push_back(std::move(cp932));
+  }
+  const NameFilter filter(std::move(patterns));
 
   if (!ownProgram.empty() && engine::HasSelfExtractTrailer(ownProgram))
     return SelfExtract(arguments, ownProgram, options, callback, console, filter);

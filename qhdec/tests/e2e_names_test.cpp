@@ -134,6 +134,20 @@ TEST_F(NamesTest, StoredNamesOnLinux) {
   }
 }
 
+TEST_F(NamesTest, IncludePatternsAreHostTextMatchedAsStoredNames) {
+  const std::string archive = HostIn("j.qh1");
+  Archive(archive, {MakeEntry("\x95\x5C\\a.txt", "1", kTime), MakeEntry("b.txt", "2", kTime)});
+  // 表/* typed in UTF-8 takes the entry stored as 0x95 0x5C '\\' ...
+  const ChildResult listed = Qhdec({"-l", "--include=\xE8\xA1\xA8/*", archive});
+  EXPECT_EQ(listed.exitCode, 0);
+  EXPECT_NE(listed.out.find("1/2 2001/09/09  1:46:40        1 \xE8\xA1\xA8/a.txt\n"), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find("b.txt"), std::string::npos) << listed.out;
+  // ... and a pattern no stored name can hold is a usage error.
+  const ChildResult refused = Qhdec({"-l", "--include=caf\xC3\xA9*", archive});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.out.find("the pattern has characters that no stored name can hold"), std::string::npos);
+}
+
 TEST_F(NamesTest, PlantedLinksAreNeverWrittenThrough) {
   const std::string archive = Archive(
       HostIn("l.qh1"), {MakeEntry("link\\x.txt", "evil", kTime), MakeEntry("file-link", "evil", kTime),
