@@ -51,7 +51,7 @@ using FakeAddEntry = void(WINAPI*)(const char*, const char*, DWORD, DWORD);
 using FakeLogCount = int(WINAPI*)();
 using FakeLogLine = int(WINAPI*)(int, char*, int);
 
-HMODULE pakko = nullptr;
+HMODULE pakkoDll = nullptr;
 HMODULE fake = nullptr;
 
 template <typename Fn>
@@ -87,20 +87,20 @@ bool Logged(const std::string& wanted) {
 void CheckExports() {
   int found = 0;
   for (const char* name : kExportNames) {
-    if (GetProcAddress(pakko, name)) {
+    if (GetProcAddress(pakkoDll, name)) {
       ++found;
     } else {
       std::printf("missing export %s\n", name);
     }
   }
   CheckEqual(found, static_cast<long long>(std::size(kExportNames)), "every export of the list resolves");
-  CheckEqual(Get<NoArgs>(pakko, "IsFake")(), 1, "IsFake");
-  CheckEqual(Get<NoArgs>(pakko, "ZipGetVersion")() & 0xFFFF, pakko::kVersionMinor, "ZipGetVersion");
-  CheckEqual(Get<NoArgs>(pakko, "ZipGetSubVersion")() & 0xFFFF, pakko::kVersionFourth, "ZipGetSubVersion");
-  CheckEqual(Get<NoArgs>(pakko, "UnZipGetVersion")() & 0xFFFF, 552, "UnZipGetVersion");
-  CheckEqual(Get<NoArgs>(pakko, "UnZipGetSubVersion")() & 0xFFFF, 3, "UnZipGetSubVersion");
-  CheckEqual(Get<OneValue>(pakko, "ZipQueryFunctionList")(17), 1, "ZipQueryFunctionList(17)");
-  CheckEqual(Get<OneValue>(pakko, "ZipQueryFunctionList")(26), 0, "ZipQueryFunctionList(26)");
+  CheckEqual(Get<NoArgs>(pakkoDll, "IsFake")(), 1, "IsFake");
+  CheckEqual(Get<NoArgs>(pakkoDll, "ZipGetVersion")() & 0xFFFF, pakko::kVersionMinor, "ZipGetVersion");
+  CheckEqual(Get<NoArgs>(pakkoDll, "ZipGetSubVersion")() & 0xFFFF, pakko::kVersionFourth, "ZipGetSubVersion");
+  CheckEqual(Get<NoArgs>(pakkoDll, "UnZipGetVersion")() & 0xFFFF, 552, "UnZipGetVersion");
+  CheckEqual(Get<NoArgs>(pakkoDll, "UnZipGetSubVersion")() & 0xFFFF, 3, "UnZipGetSubVersion");
+  CheckEqual(Get<OneValue>(pakkoDll, "ZipQueryFunctionList")(17), 1, "ZipQueryFunctionList(17)");
+  CheckEqual(Get<OneValue>(pakkoDll, "ZipQueryFunctionList")(26), 0, "ZipQueryFunctionList(26)");
 }
 
 int RunWithBackEnd() {
@@ -109,28 +109,28 @@ int RunWithBackEnd() {
   if (!fake) return 1;
   Get<FakeReset>(fake, "FakeReset")();
   CheckExports();
-  CheckEqual(Get<OneValue>(pakko, "ZipUnZipQueryFunctionList")(25), 1, "ZipUnZipQueryFunctionList(25)");
-  CheckEqual(Get<NoArgs>(pakko, "ZipQueryEncryption")(), 1, "ZipQueryEncryption");
+  CheckEqual(Get<OneValue>(pakkoDll, "ZipUnZipQueryFunctionList")(25), 1, "ZipUnZipQueryFunctionList(25)");
+  CheckEqual(Get<NoArgs>(pakkoDll, "ZipQueryEncryption")(), 1, "ZipQueryEncryption");
 
   Get<FakeSetAnswer>(fake, "FakeSetAnswer")("SevenZip", 5);
   char out[256] = {};
-  CheckEqual(Get<Command>(pakko, "Zip")(nullptr, "-r -9 test.zip C:\\src\\ *.c", out, sizeof(out)), 5, "Zip result");
+  CheckEqual(Get<Command>(pakkoDll, "Zip")(nullptr, "-r -9 test.zip C:\\src\\ *.c", out, sizeof(out)), 5, "Zip result");
   CheckText(LastLog(), "SevenZip|0|a -tzip -r0 -mx9 -- test.zip C:\\src\\ *.c|256", "Zip command");
-  CheckEqual(Get<Command>(pakko, "UnZip")(nullptr, "a.zip C:\\out\\ *.txt", out, sizeof(out)), 5, "UnZip result");
+  CheckEqual(Get<Command>(pakkoDll, "UnZip")(nullptr, "a.zip C:\\out\\ *.txt", out, sizeof(out)), 5, "UnZip result");
   CheckText(LastLog(), "SevenZip|0|x -oC:\\out\\ a.zip *.txt|256", "UnZip command");
-  CheckEqual(Get<Command>(pakko, "ZipUnZip")(nullptr, "--i -l a.zip", out, sizeof(out)), 5, "ZipUnZip result");
+  CheckEqual(Get<Command>(pakkoDll, "ZipUnZip")(nullptr, "--i -l a.zip", out, sizeof(out)), 5, "ZipUnZip result");
   CheckText(LastLog(), "SevenZip|0|l -hide a.zip|256", "ZipUnZip command");
-  CheckEqual(Get<Command>(pakko, "Zip")(nullptr, "-m a.zip", out, 12), 32796, "unsupported Zip switch");
+  CheckEqual(Get<Command>(pakkoDll, "Zip")(nullptr, "-m a.zip", out, 12), 32796, "unsupported Zip switch");
   CheckText(out, "Sorry, this", "unsupported message cut to the buffer");
 
   Get<FakeAddEntry>(fake, "FakeAddEntry")("d\\e.txt", "Store", 1000, 300);
-  CheckEqual(Get<NameMode>(pakko, "UnZipCheckArchive")("\"x.zip\"", 0) != 0, 1, "UnZipCheckArchive");
-  CheckEqual(Get<Name>(pakko, "UnZipGetFileCount")("x.zip"), 1, "UnZipGetFileCount");
-  HANDLE h = Get<Open>(pakko, "UnZipOpenArchive")(nullptr, "\"x.zip\"", 3);
+  CheckEqual(Get<NameMode>(pakkoDll, "UnZipCheckArchive")("\"x.zip\"", 0) != 0, 1, "UnZipCheckArchive");
+  CheckEqual(Get<Name>(pakkoDll, "UnZipGetFileCount")("x.zip"), 1, "UnZipGetFileCount");
+  HANDLE h = Get<Open>(pakkoDll, "UnZipOpenArchive")(nullptr, "\"x.zip\"", 3);
   CheckText(LastLog(), "SevenZipOpenArchive|0|x.zip|0", "UnZipOpenArchive cleans the name, mode 0");
   unsigned char record[600];
   std::memset(record, 0, sizeof(record));
-  CheckEqual(Get<FindFirst>(pakko, "UnZipFindFirst")(h, "*.*", record), 0, "UnZipFindFirst");
+  CheckEqual(Get<FindFirst>(pakkoDll, "UnZipFindFirst")(h, "*.*", record), 0, "UnZipFindFirst");
   Check(Logged("SevenZipFindFirst|4660|*"), "find first asks the back end for * in place of *.*");
   CheckText(reinterpret_cast<char*>(record + 26), "d/e.txt", "entry name with slashes");
   CheckText(reinterpret_cast<char*>(record + 550), "Stored", "method Stored");
@@ -138,14 +138,14 @@ int RunWithBackEnd() {
   std::memcpy(&ratio, record + 20, 2);
   CheckEqual(ratio, 700, "ratio field");
   char name[64] = {};
-  CheckEqual(Get<HandleText>(pakko, "UnZipGetFileName")(h, name, sizeof(name)), 0, "UnZipGetFileName");
+  CheckEqual(Get<HandleText>(pakkoDll, "UnZipGetFileName")(h, name, sizeof(name)), 0, "UnZipGetFileName");
   CheckText(name, "d/e.txt", "UnZipGetFileName with slashes");
-  CheckEqual(Get<OneHandle>(pakko, "UnZipGetRatio")(h), 700, "UnZipGetRatio");
-  CheckEqual(Get<FindNext>(pakko, "ZipUnZipFindNext")(h, record), -1, "find next reports the end");
+  CheckEqual(Get<OneHandle>(pakkoDll, "UnZipGetRatio")(h), 700, "UnZipGetRatio");
+  CheckEqual(Get<FindNext>(pakkoDll, "ZipUnZipFindNext")(h, record), -1, "find next reports the end");
   Get<FakeSetAnswer>(fake, "FakeSetAnswer")("SevenZipGetWriteTime", 123456);
-  CheckEqual(Get<OneHandle>(pakko, "UnZipGetCreateTime")(h), 123456, "UnZipGetCreateTime forwards");
-  CheckEqual(Get<OneHandle>(pakko, "UnZipGetAccessTime")(h), 123456, "UnZipGetAccessTime forwards");
-  Get<OneHandle>(pakko, "ZipUnZipCloseArchive")(h);
+  CheckEqual(Get<OneHandle>(pakkoDll, "UnZipGetCreateTime")(h), 123456, "UnZipGetCreateTime forwards");
+  CheckEqual(Get<OneHandle>(pakkoDll, "UnZipGetAccessTime")(h), 123456, "UnZipGetAccessTime forwards");
+  Get<OneHandle>(pakkoDll, "ZipUnZipCloseArchive")(h);
   CheckText(LastLog(), "SevenZipCloseArchive|4660", "close forwards the handle");
 
   // Self-extractor in a private temporary folder.
@@ -162,7 +162,7 @@ int RunWithBackEnd() {
   std::fclose(f);
   const std::string line = "--sfx=" + stub + " \"" + archive + "\"";
   const int before = Get<FakeLogCount>(fake, "FakeLogCount")();
-  CheckEqual(Get<Command>(pakko, "Zip")(nullptr, line.c_str(), nullptr, 0), 0, "self-extractor result");
+  CheckEqual(Get<Command>(pakkoDll, "Zip")(nullptr, line.c_str(), nullptr, 0), 0, "self-extractor result");
   char bytes[16] = {};
   f = std::fopen(program.c_str(), "rb");
   const size_t got = f ? std::fread(bytes, 1, sizeof(bytes), f) : 0;
@@ -181,21 +181,21 @@ int RunWithoutBackEnd(DWORD loadMs) {
   std::printf("LoadLibraryA with the back end missing took %lu ms\n", static_cast<unsigned long>(loadMs));
   CheckExports();
   const DWORD start = GetTickCount();
-  CheckEqual(Get<Command>(pakko, "Zip")(nullptr, "-r a.zip", nullptr, 0), 32811, "Zip without back end");
+  CheckEqual(Get<Command>(pakkoDll, "Zip")(nullptr, "-r a.zip", nullptr, 0), 32811, "Zip without back end");
   std::printf("Zip with the back end missing took %lu ms\n", static_cast<unsigned long>(GetTickCount() - start));
   // What the DLL's message box does here: without a display it returns at once with -1.
   const DWORD boxStart = GetTickCount();
   const int box = MessageBoxA(nullptr, "probe", "probe", MB_OK | MB_ICONERROR);
   std::printf("MessageBoxA returned %d after %lu ms\n", box, static_cast<unsigned long>(GetTickCount() - boxStart));
-  CheckEqual(Get<Command>(pakko, "UnZip")(nullptr, "a.zip", nullptr, 0), 32811, "UnZip without back end");
-  CheckEqual(Get<NoArgs>(pakko, "ZipQueryEncryption")(), 0, "ZipQueryEncryption without back end");
-  CheckEqual(Get<NoArgs>(pakko, "ZipGetRunning")(), 0, "ZipGetRunning without back end");
-  CheckEqual(Get<OneValue>(pakko, "ZipUnZipQueryFunctionList")(25), 0, "ZipUnZipQueryFunctionList(25)");
-  CheckEqual(Get<OneHandle>(pakko, "UnZipGetArcDate")(nullptr), 0, "forwarder without back end");
-  CheckEqual(Get<Name>(pakko, "UnZipGetFileCount")("a.zip"), -1, "UnZipGetFileCount without back end");
+  CheckEqual(Get<Command>(pakkoDll, "UnZip")(nullptr, "a.zip", nullptr, 0), 32811, "UnZip without back end");
+  CheckEqual(Get<NoArgs>(pakkoDll, "ZipQueryEncryption")(), 0, "ZipQueryEncryption without back end");
+  CheckEqual(Get<NoArgs>(pakkoDll, "ZipGetRunning")(), 0, "ZipGetRunning without back end");
+  CheckEqual(Get<OneValue>(pakkoDll, "ZipUnZipQueryFunctionList")(25), 0, "ZipUnZipQueryFunctionList(25)");
+  CheckEqual(Get<OneHandle>(pakkoDll, "UnZipGetArcDate")(nullptr), 0, "forwarder without back end");
+  CheckEqual(Get<Name>(pakkoDll, "UnZipGetFileCount")("a.zip"), -1, "UnZipGetFileCount without back end");
   unsigned char record[600] = {};
-  CheckEqual(Get<FindFirst>(pakko, "UnZipFindFirst")(nullptr, "*", record), -1, "UnZipFindFirst without back end");
-  Check(Get<Open>(pakko, "UnZipOpenArchive")(nullptr, "a.zip", 0) == nullptr, "UnZipOpenArchive without back end");
+  CheckEqual(Get<FindFirst>(pakkoDll, "UnZipFindFirst")(nullptr, "*", record), -1, "UnZipFindFirst without back end");
+  Check(Get<Open>(pakkoDll, "UnZipOpenArchive")(nullptr, "a.zip", 0) == nullptr, "UnZipOpenArchive without back end");
   return 0;
 }
 
@@ -205,16 +205,16 @@ int main(int argc, char** argv) {
   const bool absent = argc > 1 && std::strcmp(argv[1], "--absent") == 0;
   const std::string dllPath = OwnFolder() + "Pakko.dll";
   const DWORD start = GetTickCount();
-  pakko = LoadLibraryA(dllPath.c_str());
+  pakkoDll = LoadLibraryA(dllPath.c_str());
   const DWORD loadMs = GetTickCount() - start;
-  Check(pakko != nullptr, "LoadLibraryA(Pakko.dll)");
-  if (pakko) {
+  Check(pakkoDll != nullptr, "LoadLibraryA(Pakko.dll)");
+  if (pakkoDll) {
     if (absent) {
       RunWithoutBackEnd(loadMs);
     } else {
       RunWithBackEnd();
     }
-    FreeLibrary(pakko);
+    FreeLibrary(pakkoDll);
   }
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
