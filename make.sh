@@ -52,7 +52,12 @@ build() {  # build PRESET [TARGET...]
 run_tests() {  # run_tests PRESET
   log "tests of $1"
   local rc=0
-  ctest --preset "$1" -j "$JOBS" --timeout 300 || rc=$?
+  local repeat=()
+  # Under load a Wine process now and then dies before the test program starts (no
+  # output, a tenth of a second); one more try tells that apart from a failing test,
+  # which fails both times. The host builds run the same tests with no second try.
+  [ "$1" = win64 ] && repeat=(--repeat until-pass:2)
+  ctest --preset "$1" -j "$JOBS" --timeout 300 "${repeat[@]}" || rc=$?
   [ "$1" = win64 ] && "$ROOT/cmake/wine-run.sh" --stop "$ROOT/build/win64"
   return $rc
 }
