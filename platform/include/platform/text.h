@@ -9,9 +9,11 @@
 // name.
 #pragma once
 
-#include <cstdarg>
 #include <string>
 #include <string_view>
+
+// Format and FormatV, which most users of this header also call.
+#include "platform/format.h"
 
 namespace platform {
 
@@ -49,13 +51,5 @@ std::string ShownText(std::string_view hostText);
 // A name stored in an archive as a console line shows it: converted for display, '\' shown
 // as '/' on POSIX, control characters escaped. Windows: unchanged.
 std::string ShownStoredName(std::string_view cp932Name);
-
-// printf into a std::string: no fixed buffer, nothing is ever cut.
-std::string Format(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
-std::string FormatV(const char* format, std::va_list args);
 
 }  // namespace platform
