@@ -25,6 +25,11 @@ bool Cp932ToHost(std::string_view cp932, std::string& host);
 // text is not valid in the host charset).
 bool HostToCp932(std::string_view host, std::string& cp932);
 
+// CP932 -> UTF-8 on every system, whatever the host charset (for output that is UTF-8 by
+// definition, such as the JSON listing), all or nothing: false (and `utf8` unspecified)
+// when any byte sequence is no CP932 character.
+bool Cp932ToUtf8(std::string_view cp932, std::string& utf8);
+
 // CP932 -> host text for display: what does not convert passes byte by byte and the rest
 // is still converted.
 std::string Cp932ToHostLenient(std::string_view cp932);
