@@ -34,7 +34,9 @@ TEST(Cp932ToUtf8, ConvertsWholeTextOrFails) {
     std::string out;
     const bool converts = platform::Cp932ToUtf8(c.cp932, out);
     EXPECT_EQ(converts, c.converts) << c.what << ": came back as " << ::testing::PrintToString(out);
-    if (converts && c.converts) EXPECT_EQ(out, c.utf8) << c.what;
+    if (converts && c.converts) {
+      EXPECT_EQ(out, c.utf8) << c.what;
+    }
   }
 }
 
