@@ -4,8 +4,8 @@
 
 #include "engine/archive.h"
 #include "engine/messages.h"
-#include "grouped.h"
 #include "header_locator.h"
+#include "platform/format.h"
 #include "platform/text.h"
 
 namespace engine {
@@ -53,7 +53,7 @@ int ArchiveExtractor::OpenChecked(const std::string& displayName) {
   decoder_.reset();
   directory_.reset();
   directoryView_ = nullptr;
-  Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), Grouped(directorySize_).c_str()));
+  Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), platform::GroupedNumber(directorySize_).c_str()));
   return kFailed;
 }
 
@@ -146,7 +146,7 @@ int ArchiveExtractor::DecodeDirectory(const std::string& displayName) {
   if (!decoder_ || !decoder_->ready()) {
     decoder_.reset();
     constexpr std::int32_t kHistoryBytes = BlockDecoder::kContexts * BlockDecoder::kSlotsPerContext * 8;
-    Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), Grouped(kHistoryBytes).c_str()));
+    Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), platform::GroupedNumber(kHistoryBytes).c_str()));
     return kFailed;
   }
   // At least one byte, so that an empty directory is no allocation failure.
@@ -175,7 +175,7 @@ int ArchiveExtractor::DecodeDirectory(const std::string& displayName) {
     if (failure == code::kNoMemory) {
       // Below 2^31: the header check allows at most one entry per 9 directory bytes.
       const auto table = static_cast<std::int32_t>((std::int64_t{entryCount_} + 1) * 4);
-      Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), Grouped(table).c_str()));
+      Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), platform::GroupedNumber(table).c_str()));
     } else {
       Report(false, code::kInconsistent, platform::Format(EngineText(code::kInconsistent), displayName.c_str()));
     }
@@ -200,7 +200,7 @@ int ArchiveExtractor::GrowDirectoryBlock(std::int64_t wanted) {
     moved = ReallocateBytes(directoryData_.get(), static_cast<std::size_t>(capacity) + 1);
   }
   if (moved == nullptr) {
-    Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), Grouped(directorySize_).c_str()));
+    Report(false, code::kNoMemory, platform::Format(EngineText(code::kNoMemory), platform::GroupedNumber(directorySize_).c_str()));
     return kFailed;
   }
   directoryData_.release();

@@ -1,4 +1,4 @@
-#include "platform/text.h"
+#include "platform/format.h"
 
 #include <cstdio>
 
@@ -24,6 +24,18 @@ std::string Format(const char* format, ...) {
   std::string out = FormatV(format, args);
   va_end(args);
   return out;
+}
+
+std::string GroupedNumber(std::int64_t value) {
+  const std::string digits = Format("%lld", static_cast<long long>(value));
+  if (value < 0) return digits;
+  std::string grouped;
+  grouped.reserve(digits.size() + digits.size() / 3);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 }  // namespace platform

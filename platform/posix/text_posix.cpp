@@ -73,6 +73,11 @@ Converter& ToLocale() {
   return converter;
 }
 
+Converter& ToUtf8() {
+  thread_local Converter converter("UTF-8", kInternal);
+  return converter;
+}
+
 // Converts all of `in`; false when any byte sequence does not convert.
 bool ConvertStrict(Converter& converter, std::string_view in, std::string& out) {
   if (!converter.ok()) return false;
@@ -92,7 +97,6 @@ bool ConvertStrict(Converter& converter, std::string_view in, std::string& out) 
   return ok;
 }
 
-
 }  // namespace
 
 bool Cp932ToHost(std::string_view cp932, std::string& host) {
@@ -109,6 +113,14 @@ bool HostToCp932(std::string_view hostText, std::string& cp932) {
     return true;
   }
   return ConvertStrict(ToInternal(), hostText, cp932);
+}
+
+bool Cp932ToUtf8(std::string_view cp932, std::string& utf8) {
+  if (IsAscii(cp932)) {
+    utf8.assign(cp932);
+    return true;
+  }
+  return ConvertStrict(ToUtf8(), cp932, utf8);
 }
 
 std::string Cp932ToHostLenient(std::string_view text) {

@@ -12,6 +12,34 @@ TEST(Format, NeverCutsLongText) {
   EXPECT_EQ(out, "[" + name + "] 42");
 }
 
+// UTF-8 on every system: on Windows, where host text is CP932 itself, this is the one
+// conversion that changes bytes.
+TEST(Cp932ToUtf8, ConvertsWholeTextOrFails) {
+  const struct {
+    const char* what;
+    std::string cp932;
+    bool converts;
+    std::string utf8;
+  } cases[] = {
+      {"empty", "", true, ""},
+      {"ASCII, '\\' and '~' included", "a/b\\c~ 1", true, "a/b\\c~ 1"},
+      {"hiragana and kanji", "\x82\xA0\x8A\xBF\x8E\x9A", true, "\xE3\x81\x82\xE6\xBC\xA2\xE5\xAD\x97"},
+      {"second byte 0x5C", "\x95\x5C\x83\x5C", true, "\xE8\xA1\xA8\xE3\x82\xBD"},
+      {"half-width katakana", "x\xB1\xDD", true, "x\xEF\xBD\xB1\xEF\xBE\x9D"},
+      {"lead byte of an unassigned row", "a\x85\x40", false, ""},
+      {"lead byte before a byte that is no second byte", "\x81\x7F", false, ""},
+      {"pair cut off at the end", "ab\x95", false, ""},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    const bool converts = platform::Cp932ToUtf8(c.cp932, out);
+    EXPECT_EQ(converts, c.converts) << c.what << ": came back as " << ::testing::PrintToString(out);
+    if (converts && c.converts) {
+      EXPECT_EQ(out, c.utf8) << c.what;
+    }
+  }
+}
+
 #if !defined(_WIN32)
 // Tests run with LC_ALL=C.UTF-8, so the host side is UTF-8.
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/format.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -18,25 +19,9 @@ bool LocalTime(std::int64_t timeStamp, std::tm& out) {
 
 }  // namespace
 
-std::string FormatGrouped(std::int32_t v) {
-  if (v < 1000) return platform::Format("%d", v);
-  if (v < 1000000) return platform::Format("%d,%03d", v / 1000, v % 1000);
-  if (v < 1000000000) return platform::Format("%d,%03d,%03d", v / 1000000, (v / 1000) % 1000, v % 1000);
-  return platform::Format("%d,%03d,%03d,%03d", v / 1000000000, (v / 1000000) % 1000, (v / 1000) % 1000,
-                          v % 1000);
-}
+std::string FormatGrouped(std::int32_t v) { return platform::GroupedNumber(v); }
 
-std::string FormatGroupedWide(std::int64_t v) {
-  if (v >= INT32_MIN && v <= INT32_MAX) return FormatGrouped(static_cast<std::int32_t>(v));
-  if (v < 0) return platform::Format("%lld", static_cast<long long>(v));
-  const std::string digits = platform::Format("%lld", static_cast<long long>(v));
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
+std::string FormatGroupedWide(std::int64_t v) { return platform::GroupedNumber(v); }
 
 TimeOfDay::TimeOfDay(std::int32_t secondsSinceMidnight)
     : seconds_(secondsSinceMidnight >= 0 && secondsSinceMidnight < 86400 ? secondsSinceMidnight : 0) {}

@@ -1,15 +1,7 @@
 #include "qhdec/json.h"
 
-#include <cerrno>
-
 #include "platform/cp932.h"
 #include "platform/text.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <iconv.h>
-#endif
 
 namespace qhdec {
 namespace {
@@ -45,40 +37,6 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
 
 std::string EscapedByte(unsigned char c) { return platform::Format("\\x%02X", c); }
 
-#if !defined(_WIN32)
-// One descriptor for the program: opening one costs more than converting a name.
-class Cp932ToUtf8Converter {
- public:
-  Cp932ToUtf8Converter() : cd_(iconv_open("UTF-8", "CP932")) {}
-  ~Cp932ToUtf8Converter() {
-    if (ok()) iconv_close(cd_);
-  }
-  Cp932ToUtf8Converter(const Cp932ToUtf8Converter&) = delete;
-  Cp932ToUtf8Converter& operator=(const Cp932ToUtf8Converter&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  bool Convert(std::string_view in, std::string& out) {
-    out.clear();
-    if (!ok()) return false;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char buffer[512];
-    while (srcLeft > 0) {
-      char* dst = buffer;
-      size_t dstLeft = sizeof buffer;
-      const size_t done = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-      out.append(buffer, static_cast<std::size_t>(dst - buffer));
-      if (done == static_cast<size_t>(-1) && errno != E2BIG) return false;
-    }
-    return true;
-  }
-
- private:
-  iconv_t cd_;
-};
-#endif
-
 }  // namespace
 
 std::string JsonString(std::string_view utf8) {
@@ -102,26 +60,6 @@ std::string JsonString(std::string_view utf8) {
   return out;
 }
 
-bool Cp932ToUtf8(std::string_view cp932, std::string& utf8) {
-  utf8.clear();
-  if (cp932.empty()) return true;
-#if defined(_WIN32)
-  const int length = static_cast<int>(cp932.size());
-  const int wide = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, cp932.data(), length, nullptr, 0);
-  if (wide <= 0) return false;
-  std::wstring text(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, cp932.data(), length, text.data(), wide);
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return false;
-  utf8.assign(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, utf8.data(), bytes, nullptr, nullptr);
-  return true;
-#else
-  static Cp932ToUtf8Converter converter;
-  return converter.Convert(cp932, utf8);
-#endif
-}
-
 bool Utf8OrEscaped(std::string_view bytes, std::string& shown) {
   shown.clear();
   bool clean = true;
@@ -140,14 +78,14 @@ bool Utf8OrEscaped(std::string_view bytes, std::string& shown) {
 }
 
 bool Cp932AsUtf8(std::string_view cp932, std::string& utf8) {
-  if (Cp932ToUtf8(cp932, utf8)) return true;
+  if (platform::Cp932ToUtf8(cp932, utf8)) return true;
   // Character by character, so that one stray byte does not hide the rest of the text.
   utf8.clear();
   std::string piece;
   for (std::size_t i = 0; i < cp932.size();) {
     const std::size_t length = platform::cp932::CharLength(cp932, i);
     const std::string_view character(cp932.data() + i, length);
-    if (Cp932ToUtf8(character, piece)) {
+    if (platform::Cp932ToUtf8(character, piece)) {
       utf8 += piece;
     } else {
       for (const char c : character) utf8 += EscapedByte(static_cast<unsigned char>(c));

@@ -20,18 +20,23 @@ TEST(ConsoleCallbackTest, MessageAndInformationFrames) {
 }
 
 TEST(ConsoleCallbackTest, QuestionAnswersFromTypedLines) {
+  const std::string asked = "Question(4027):\nWrite over? [y/n]:";
   const struct {
-    const char* typed;
+    const char* typed;  // nullptr: the input has ended
     std::int32_t answer;
+    std::string shown;
   } cases[] = {
-      {"n", 1}, {"N", 1}, {"no", 1}, {"nein", 1}, {"", 0}, {"y", 0}, {"yes", 0}, {" n", 0}, {"x", 0},
+      {"n", 1, asked}, {"N", 1, asked},   {"no", 1, asked}, {"nein", 1, asked}, {"", 0, asked},
+      {"y", 0, asked}, {"yes", 0, asked}, {" n", 0, asked}, {"x", 0, asked},
+      {nullptr, 1, asked + "\n"},  // no answer is no, and the prompt's line is ended
   };
   for (const auto& c : cases) {
-    FakeConsole console({c.typed});
+    SCOPED_TRACE(c.typed == nullptr ? std::string("end of input") : '"' + std::string(c.typed) + '"');
+    FakeConsole console(c.typed == nullptr ? std::deque<std::string>{} : std::deque<std::string>{c.typed});
     ConsoleCallback callback(console);
     const std::int32_t question = 4027;
-    EXPECT_EQ(callback.Question("Write over?", &question), c.answer) << '"' << c.typed << '"';
-    EXPECT_EQ(console.out, "Question(4027):\nWrite over? [y/n]:");
+    EXPECT_EQ(callback.Question("Write over?", &question), c.answer);
+    EXPECT_EQ(console.out, c.shown);
     EXPECT_EQ(console.lastCapacity, 80u);
   }
 }
@@ -43,14 +48,6 @@ TEST(ConsoleCallbackTest, QuestionReadsAtMost79CharactersPerAnswer) {
   const std::int32_t question = 4070;
   EXPECT_EQ(callback.Question("first", &question), 0);
   EXPECT_EQ(callback.Question("second", &question), 1);
-}
-
-TEST(ConsoleCallbackTest, QuestionAtEndOfInputIsNo) {
-  FakeConsole console;
-  ConsoleCallback callback(console);
-  const std::int32_t question = 4027;
-  EXPECT_EQ(callback.Question("Write over?", &question), 1);
-  EXPECT_EQ(console.out, "Question(4027):\nWrite over? [y/n]:\n");
 }
 
 TEST(ConsoleCallbackTest, AllYesAnswersWithoutReading) {
@@ -101,6 +98,7 @@ TEST(ConsoleCallbackTest, ProgressFigures) {
       {500, 123456, "  50.0% 1235sec.\r"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.permille << " permille, " << c.remaining << " cs remaining");
     FakeConsole console;
     ConsoleCallback callback(console);
     EXPECT_EQ(callback.Progress(&c.permille, &c.remaining), 0);
@@ -134,18 +132,24 @@ TEST(ConsoleCallbackTest, ShowLineRepeatsTheLastProgress) {
 }
 
 TEST(ConsoleCallbackTest, BeginEntryLineHasNoLineFeedAndKeepsPercentSigns) {
-  FakeConsole console;
-  ConsoleCallback callback(console);
-  const std::int32_t index = 0;
-  const std::int32_t count = 3;
-  const engine::EntryRecord first{"a.txt", 1234, 0};
-  EXPECT_EQ(callback.BeginEntry(&first, &index, &count), 0);
-  EXPECT_EQ(console.out, "out 1/3: a.txt (1,234 byte)");
-  console.out.clear();
-  const std::int32_t third = 2;
-  const engine::EntryRecord odd{"100%s%d.txt", 0, 0};
-  EXPECT_EQ(callback.BeginEntry(&odd, &third, &count), 0);
-  EXPECT_EQ(console.out, "out 3/3: 100%s%d.txt (0 byte)");
+  const struct {
+    const char* name;
+    std::int32_t size;
+    std::int32_t index;
+    std::int32_t count;
+    const char* shown;
+  } cases[] = {
+      {"a.txt", 1234, 0, 3, "out 1/3: a.txt (1,234 byte)"},
+      {"100%s%d.txt", 0, 2, 3, "out 3/3: 100%s%d.txt (0 byte)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeConsole console;
+    ConsoleCallback callback(console);
+    const engine::EntryRecord entry{c.name, c.size, 0};
+    EXPECT_EQ(callback.BeginEntry(&entry, &c.index, &c.count), 0);
+    EXPECT_EQ(console.out, c.shown);
+  }
 }
 
 TEST(ConsoleCallbackTest, LongNamesAreNeverCut) {

@@ -6,14 +6,15 @@
 
 namespace qhpack {
 
-// The reader takes every code length from a 5-bit field, and it rebuilds exactly the
-// transmitted lengths only from a complete set: every symbol needs a length of 1 or more.
-constexpr int kMaxCodeLength = 31;
+// The longest code this writer can send: a code length travels in a 5-bit field, so 31.
+// (The reader rebuilds exactly the transmitted lengths only from a complete set: every
+// symbol needs a length of 1 or more.)
+constexpr int kLongestWrittenCode = 31;
 
 // Optimal lengths, none above `limit`, for all symbols of `frequencies` (zero frequencies
 // included: such symbols get a length as well, usually the longest). The set is complete:
 // the sum of 2^-length over all symbols is exactly 1. Needs 2 <= symbols <= 2^limit and
-// 1 <= limit <= kMaxCodeLength.
+// 1 <= limit <= kLongestWrittenCode.
 std::vector<std::uint8_t> LimitedCodeLengths(const std::vector<std::uint64_t>& frequencies, int limit);
 
 }  // namespace qhpack

@@ -186,8 +186,8 @@ TEST(CodeLengths, LargeAlphabetsMatchHuffmanWhenTheLimitDoesNotBind) {
   for (std::size_t n : {128u, 768u}) {
     std::vector<std::uint64_t> f(n);
     for (auto& x : f) x = 1 + rng() % 5000;
-    const auto l = LimitedCodeLengths(f, kMaxCodeLength);
-    ExpectCompleteWithin(l, kMaxCodeLength, "n=" + std::to_string(n));
+    const auto l = LimitedCodeLengths(f, kLongestWrittenCode);
+    ExpectCompleteWithin(l, kLongestWrittenCode, "n=" + std::to_string(n));
     EXPECT_EQ(Cost(f, l), HuffmanCost(f));
   }
 }

@@ -9,9 +9,11 @@
 // name.
 #pragma once
 
-#include <cstdarg>
 #include <string>
 #include <string_view>
+
+// Format and FormatV, which most users of this header also call.
+#include "platform/format.h"
 
 namespace platform {
 
@@ -22,6 +24,11 @@ bool Cp932ToHost(std::string_view cp932, std::string& host);
 // Host text -> CP932, all or nothing: false when any character has no CP932 form (or the
 // text is not valid in the host charset).
 bool HostToCp932(std::string_view host, std::string& cp932);
+
+// CP932 -> UTF-8 on every system, whatever the host charset (for output that is UTF-8 by
+// definition, such as the JSON listing), all or nothing: false (and `utf8` unspecified)
+// when any byte sequence is no CP932 character.
+bool Cp932ToUtf8(std::string_view cp932, std::string& utf8);
 
 // CP932 -> host text for display: what does not convert passes byte by byte and the rest
 // is still converted.
@@ -49,13 +56,5 @@ std::string ShownText(std::string_view hostText);
 // A name stored in an archive as a console line shows it: converted for display, '\' shown
 // as '/' on POSIX, control characters escaped. Windows: unchanged.
 std::string ShownStoredName(std::string_view cp932Name);
-
-// printf into a std::string: no fixed buffer, nothing is ever cut.
-std::string Format(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
-std::string FormatV(const char* format, std::va_list args);
 
 }  // namespace platform

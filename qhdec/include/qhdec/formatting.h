@@ -6,8 +6,9 @@
 
 namespace qhdec {
 
-// A 32-bit count with commas between groups of three digits ("1,234,567").
-// Negative values are written without grouping.
+// A 32-bit count with commas between groups of three digits ("1,234,567"), the same
+// grouping as every other message (platform::GroupedNumber). Negative values are written
+// without grouping.
 std::string FormatGrouped(std::int32_t value);
 // The same for values beyond 32 bits (file sizes, byte rates): groups of three all the way.
 std::string FormatGroupedWide(std::int64_t value);

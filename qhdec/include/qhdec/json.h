@@ -14,9 +14,6 @@ namespace qhdec {
 // characters escaped, everything else as it is.
 std::string JsonString(std::string_view utf8);
 
-// CP932 -> UTF-8, strict: false when any byte sequence is no CP932 character.
-bool Cp932ToUtf8(std::string_view cp932, std::string& utf8);
-
 // UTF-8 text for bytes that should be UTF-8 but may not be: every byte that is not part
 // of a well-formed sequence shows as the four characters "\xHH". False when any did.
 bool Utf8OrEscaped(std::string_view bytes, std::string& shown);
