@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/format.h"
+
 namespace qhpack {
 
-// The longest code this writer can send: a code length travels in a 5-bit field, so 31.
-// (The reader rebuilds exactly the transmitted lengths only from a complete set: every
-// symbol needs a length of 1 or more.)
-constexpr int kLongestWrittenCode = 31;
+// The longest code this writer can send is the longest a reader takes as sent: a code
+// length travels in a 5-bit field. (The reader rebuilds exactly the transmitted lengths
+// only from a complete set: every symbol needs a length of 1 or more.)
+constexpr int kLongestWrittenCode = engine::format::kMaxReadableCodeLength;
 
 // Optimal lengths, none above `limit`, for all symbols of `frequencies` (zero frequencies
 // included: such symbols get a length as well, usually the longest). The set is complete:
