@@ -8,6 +8,8 @@ if(NOT QH_BUILD_TESTS)
   endfunction()
   function(qh_add_win32_check)
   endfunction()
+  function(qh_add_windowed_test)
+  endfunction()
   return()
 endif()
 
@@ -39,6 +41,19 @@ function(qh_add_gtest name)
   endif()
 endfunction()
 
+# qh_add_windowed_test(NAME PROGRAM [ARG...]) runs a test program of the Wine build with a
+# screen (Xvfb), so that its windows (dialogs, message boxes) can be driven and read. Without
+# Xvfb the test is not registered, and configuring says so.
+function(qh_add_windowed_test name)
+  find_program(QH_XVFB Xvfb)
+  if(NOT QH_XVFB)
+    message(STATUS "${name}: no Xvfb, the windows of these runs are not driven")
+    return()
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/testing/with_xvfb.sh ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 400 RUN_SERIAL ON)
+endfunction()
 
 # Static checks of the 32-bit deliverables (export tables, resources) run in the host
 # build against the win32 build folder, which make.sh builds before any test runs.

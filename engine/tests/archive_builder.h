@@ -8,6 +8,7 @@
 
 #include "engine/archive.h"
 #include "engine/extract_callback.h"
+#include "testing/recording_callback.h"
 #include "test_support.h"
 
 namespace enginetest {
@@ -90,36 +91,6 @@ inline std::vector<std::int32_t> ValuesOf(std::span<const std::int32_t> values) 
   return {values.begin(), values.end()};
 }
 
-// Remembers every report; answers the password question with a fixed text.
-class RecordingCallback : public engine::ExtractCallback {
- public:
-  struct Report {
-    char kind;  // 'M' Message, 'I' Information, 'P' InputPassword
-    std::int32_t code;
-    std::string text;
-  };
-  void Message(const char* text, const std::int32_t* code) override { reports.push_back({'M', *code, text}); }
-  void Information(const char* text, const std::int32_t* code) override {
-    reports.push_back({'I', *code, text});
-  }
-  std::int32_t Question(const char* text, const std::int32_t* code) override {
-    reports.push_back({'Q', *code, text});
-    return 1;
-  }
-  const char* InputPassword(const char* text, const std::int32_t* code) override {
-    reports.push_back({'P', *code, text});
-    return password.c_str();
-  }
-  std::int32_t Reserved(const void*, const void*, const void*, const void*) override { return 0; }
-  std::int32_t BeginArchive(const char*, engine::Directory* const*) override { return 0; }
-  std::int32_t ShowLine(const char*) override { return 0; }
-  std::int32_t Progress(const std::int32_t*, const std::int32_t*) override { return 0; }
-  std::int32_t BeginEntry(const engine::EntryRecord*, const std::int32_t*, const std::int32_t*) override {
-    return 0;
-  }
-
-  std::string password;
-  std::vector<Report> reports;
-};
+using qhtest::RecordingCallback;
 
 }  // namespace enginetest

@@ -9,7 +9,7 @@
 #include "engine/format.h"
 #include "engine/language.h"
 #include "engine/messages.h"
-#include "temp_files.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ TEST(Password, KeyAndCheckByteDerivation) {
 }
 
 TEST(Password, ScrambledArchiveOpensWithTheRightPasswordFromAFile) {
-  TempFolder folder;
+  qhtest::ScratchFolder folder;
   for (const PasswordCase& c : PasswordCases()) {
     // A long entry makes the stream span several reads of the input.
     std::vector<TestEntry> entries = SampleEntries();
@@ -229,7 +229,7 @@ std::vector<std::uint8_t> WithTrailer(std::vector<std::uint8_t> bytes, std::uint
 }
 
 TEST(SelfExtracting, HeaderIsFoundThroughTheTrailer) {
-  TempFolder folder;
+  qhtest::ScratchFolder folder;
   const auto archive = ArchiveImage(SampleEntries());
   std::vector<std::uint8_t> program(5000, 0x90);
   program[0] = 'M';
@@ -249,7 +249,7 @@ TEST(SelfExtracting, HeaderIsFoundThroughTheTrailer) {
 
   EXPECT_FALSE(engine::HasSelfExtractTrailer(folder.Write("plain.qh1", archive)));
   EXPECT_FALSE(engine::HasSelfExtractTrailer(folder.Write("program.exe", program)));
-  EXPECT_FALSE(engine::HasSelfExtractTrailer(folder.PathOf("missing.exe")));
+  EXPECT_FALSE(engine::HasSelfExtractTrailer(folder.Path("missing.exe")));
 }
 
 TEST(SelfExtracting, TrailersThatPointAnywhereElseAreNoArchive) {

@@ -7,7 +7,7 @@
 #include "engine/language.h"
 #include "engine/messages.h"
 #include "platform/text.h"
-#include "temp_files.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -92,11 +92,11 @@ TEST(OpenFailures, EachIsReportedOnceInTheChosenLanguage) {
        "入力データ(%s)が異常である。\nヘッダーまたはディレクトリ情報に矛盾がある。\n処理を中止します。"},
   };
 
-  TempFolder folder;
+  qhtest::ScratchFolder folder;
   for (std::int32_t language : {engine::kEnglish, engine::kJapanese, 0}) {
     LanguageGuard guard(language);
     for (const FailureCase& c : cases) {
-      const std::string path = c.file.empty() ? folder.PathOf("none.qh1") : folder.Write("f.qh1", c.file);
+      const std::string path = c.file.empty() ? folder.Path("none.qh1") : folder.Write("f.qh1", c.file);
       RecordingCallback callback;
       if (c.password != nullptr) callback.password = c.password;
       engine::ArchiveExtractor extractor(&callback, nullptr);

@@ -1,32 +1,20 @@
-# Tests of the Pakko DLL: the fake back end and its incomplete variants, the core tests,
-# the tests of the real DLL through its exports, the smoke program and the static check
-# of the 32-bit DLL.
+# Tests of the Pakko DLL: the fake back end (built by testing/) and its incomplete variants,
+# the core tests, the tests of the real DLL through its exports, the smoke program and the
+# static check of the 32-bit DLL.
 
-function(pakko_fake_back_end target folder)
-  add_library(${target} SHARED tests/fake/fake_back_end.cpp)
-  target_include_directories(${target} PRIVATE include)
-  target_compile_definitions(${target} PRIVATE ${ARGN})
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME 7-zip32 PREFIX "" CXX_VISIBILITY_PRESET hidden
-    RUNTIME_OUTPUT_DIRECTORY ${folder} LIBRARY_OUTPUT_DIRECTORY ${folder} ARCHIVE_OUTPUT_DIRECTORY ${folder})
-  if(WIN32)
-    set_target_properties(${target} PROPERTIES SUFFIX ".DLL")
-    target_link_options(${target} PRIVATE -Wl,--kill-at)
-  endif()
-endfunction()
-
-pakko_fake_back_end(pakko_fake_back_end ${PAKKO_OUT})
-pakko_fake_back_end(pakko_fake_no_required ${PAKKO_OUT}/fake-no-required FAKE_WITHOUT_REQUIRED)
-pakko_fake_back_end(pakko_fake_no_optional ${PAKKO_OUT}/fake-no-optional FAKE_WITHOUT_OPTIONAL)
+qh_fake_back_end(pakko_fake_back_end ${PAKKO_OUT})
+qh_fake_back_end(pakko_fake_no_required ${PAKKO_OUT}/fake-no-required FAKE_WITHOUT_REQUIRED)
+qh_fake_back_end(pakko_fake_no_optional ${PAKKO_OUT}/fake-no-optional FAKE_WITHOUT_OPTIONAL)
 
 qh_add_gtest(pakko_core_tests
   SOURCES tests/core/archiver_dll_test.cpp tests/core/entry_info_test.cpp tests/core/response_file_test.cpp
           tests/core/self_extractor_test.cpp tests/core/translation_test.cpp
-  LIBS pakko_core)
+  LIBS pakko_core testing_support)
 target_include_directories(pakko_core_tests PRIVATE tests)
 set_target_properties(pakko_core_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAKKO_OUT})
 add_dependencies(pakko_core_tests pakko_fake_back_end pakko_fake_no_required pakko_fake_no_optional)
 
-qh_add_gtest(pakko_dll_tests SOURCES tests/dll/dll_test.cpp LIBS platform)
+qh_add_gtest(pakko_dll_tests SOURCES tests/dll/dll_test.cpp LIBS platform testing_support)
 target_include_directories(pakko_dll_tests PRIVATE tests include tests/core ${PAKKO_GENERATED})
 set_target_properties(pakko_dll_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PAKKO_OUT})
 add_dependencies(pakko_dll_tests Pakko pakko_fake_back_end)

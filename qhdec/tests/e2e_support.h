@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "qhdec/formatting.h"
 #include "qhdec/texts.h"
 #include "qhpack/writer.h"
+#include "testing/scratch_folder.h"
 
 namespace qhdec::testing {
 
@@ -109,16 +111,10 @@ inline std::string WithoutTiming(const std::string& text) {
 class E2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::string("e2e_") + info->test_suite_name() + "_" + info->name();
-    for (char& c : folder_)
-      if (c == '/') c = '_';
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    scratch_ = std::make_unique<qhtest::ScratchFolder>("e2e_");
+    folder_ = scratch_->path();
   }
-  void TearDown() override {
-    if (!HasFailure()) std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { scratch_.reset(); }
 
   // A path inside the scratch folder: `relative` is written as in the tests' sources (CP932
   // text, '/' or '\\' between folders) and becomes a host path, as a stored name of the same
@@ -173,6 +169,7 @@ class E2eTest : public ::testing::Test {
     return WithoutTiming(result.out.substr(std::min(banner.size(), result.out.size())));
   }
 
+  std::unique_ptr<qhtest::ScratchFolder> scratch_;
   std::string folder_;
   std::string archive_;
 };

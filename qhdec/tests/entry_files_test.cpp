@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/archive.h"
@@ -12,6 +13,7 @@
 #include "qhdec/console_callback.h"
 #include "qhdec/output_file.h"
 #include "qhdec/output_writer.h"
+#include "testing/scratch_folder.h"
 
 namespace qhdec {
 namespace {
@@ -51,13 +53,10 @@ std::vector<std::uint8_t> DirectoryBlock(const std::vector<TestEntry>& entries) 
 class EntryFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::string("entry_files_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    scratch_ = std::make_unique<qhtest::ScratchFolder>("entry_files_");
+    folder_ = scratch_->path();
   }
-  void TearDown() override {
-    if (!HasFailure()) std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { scratch_.reset(); }
 
   std::unique_ptr<engine::Directory> Parse(const std::vector<TestEntry>& entries) {
     entries_ = entries;
@@ -98,6 +97,7 @@ class EntryFilesTest : public ::testing::Test {
     return names;
   }
 
+  std::unique_ptr<qhtest::ScratchFolder> scratch_;
   std::string folder_;
   FakeConsole console_;
   ConsoleCallback callback_{console_};

@@ -9,31 +9,9 @@
 #include "engine/archive_walk.h"
 #include "engine/extract_callback.h"
 #include "qhpack/writer.h"
+#include "testing/recording_callback.h"
 
 namespace qhpack {
-
-// Answers the password question and keeps every message code it is shown.
-class RecordingCallback : public engine::ExtractCallback {
- public:
-  explicit RecordingCallback(std::string password) : password_(std::move(password)) {}
-  void Message(const char*, const std::int32_t* code) override { codes.push_back(*code); }
-  void Information(const char*, const std::int32_t* code) override { codes.push_back(*code); }
-  std::int32_t Question(const char*, const std::int32_t* code) override {
-    codes.push_back(*code);
-    return 1;
-  }
-  const char* InputPassword(const char*, const std::int32_t*) override { return password_.c_str(); }
-  std::int32_t Reserved(const void*, const void*, const void*, const void*) override { return 0; }
-  std::int32_t BeginArchive(const char*, engine::Directory* const*) override { return 0; }
-  std::int32_t ShowLine(const char*) override { return 0; }
-  std::int32_t Progress(const std::int32_t*, const std::int32_t*) override { return 0; }
-  std::int32_t BeginEntry(const engine::EntryRecord*, const std::int32_t*, const std::int32_t*) override { return 0; }
-
-  std::vector<std::int32_t> codes;
-
- private:
-  std::string password_;
-};
 
 // Opens `archive` (plain or self-extracting) and decodes every entry. Returns an empty
 // string on success, else what went wrong (an open failure with its message codes, or the
@@ -41,11 +19,11 @@ class RecordingCallback : public engine::ExtractCallback {
 inline std::string DecodeWithEngine(const std::vector<std::uint8_t>& archive, const std::string& password,
                                     std::vector<Entry>& entries) {
   entries.clear();
-  RecordingCallback callback(password);
+  qhtest::RecordingCallback callback(password);
   engine::ArchiveExtractor extractor(&callback, nullptr);
   if (extractor.OpenMemory(archive.data(), archive.size(), "test.qh1") != engine::ArchiveExtractor::kOk) {
     std::string codes;
-    for (std::int32_t c : callback.codes) codes += " " + std::to_string(c);
+    for (std::int32_t c : callback.Codes()) codes += " " + std::to_string(c);
     return "open failed:" + codes;
   }
   // Entries as the engine's one walk over the blocks hands them out.

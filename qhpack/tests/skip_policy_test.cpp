@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine_decode.h"
-#include "input_files.h"
-#include "messages.h"
+#include "qhpack/tool/input_files.h"
+#include "qhpack/tool/messages.h"
 #include "tool_support.h"
 
 namespace qhpack {

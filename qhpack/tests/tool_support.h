@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,45 +13,23 @@
 #include <unistd.h>
 #endif
 
-#include "pack_run.h"
+#include "qhpack/tool/pack_run.h"
 #include "platform/directory_listing.h"
 #include "platform/files.h"
+#include "testing/scratch_folder.h"
 
 namespace qhpack {
 
-#if defined(_WIN32)
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
+inline std::string Join(const std::string& folder, const std::string& name) { return qhtest::JoinPath(folder, name); }
 
-inline std::string Join(const std::string& folder, const std::string& name) { return folder + kSeparator + name; }
-
-// A scratch folder under the test's working folder, removed again at the end. Its name
-// carries the test's own: the tests run as separate processes side by side, in one
-// working folder.
+// A scratch folder for each test (see testing/scratch_folder.h), and the files in it.
 class ToolRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::string("qhpack_tool_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    RemoveTree(root_);
-    ASSERT_TRUE(platform::MakeFolder(root_));
+    scratch_ = std::make_unique<qhtest::ScratchFolder>("qhpack_tool_test_");
+    root_ = scratch_->path();
   }
-  void TearDown() override { RemoveTree(root_); }
-
-  static void RemoveTree(const std::string& path) {
-    std::vector<platform::FolderItem> items;
-    if (!platform::ListFolder(path, items)) {
-      platform::RemoveFile(path);
-      return;
-    }
-    for (const auto& item : items) {
-      const std::string child = Join(path, item.name);
-      if (item.isFolder && !item.isLink) RemoveTree(child);
-      else platform::RemoveFile(child);
-    }
-    platform::RemoveFolder(path);
-  }
+  void TearDown() override { scratch_.reset(); }
 
   static void WriteFile(const std::string& path, const std::string& content, std::int64_t time = 86400) {
     std::FILE* f = platform::OpenFile(path, "wb");
@@ -84,6 +63,7 @@ class ToolRun : public ::testing::Test {
 
   std::string Path(const std::string& relative) const { return Join(root_, relative); }
 
+  std::unique_ptr<qhtest::ScratchFolder> scratch_;
   std::string root_;
 };
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "qhpack/tool/command_line.h"
 #include "engine_decode.h"
-#include "pack_run.h"
-#include "stored_name.h"
+#include "qhpack/tool/pack_run.h"
+#include "qhpack/tool/stored_name.h"
 #include "tool_support.h"
 
 namespace qhpack {

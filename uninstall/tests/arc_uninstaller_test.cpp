@@ -1,9 +1,9 @@
-#include "arc_uninstaller.h"
+#include "uninstall/arc_uninstaller.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "arc_texts.h"
+#include "uninstall/arc_texts.h"
 #include "fake_host.h"
 
 namespace uninstall {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "uninstall_host.h"
+#include "uninstall/uninstall_host.h"
 
 namespace uninstall::testing {
 

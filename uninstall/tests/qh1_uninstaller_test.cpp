@@ -1,4 +1,4 @@
-#include "qh1_uninstaller.h"
+#include "uninstall/qh1_uninstaller.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "removal_steps.h"
+#include "uninstall/removal_steps.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,6 +8,8 @@
 #include <vector>
 #include <string>
 
+#include "testing/scratch_folder.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -65,13 +67,9 @@ std::string AnswerMessageBox(HANDLE process) {
   return seen;
 }
 
-// The DLL search starts in the program's own folder: each case gets a folder holding a copy
-// of the launcher and, when there is one, the library as Unqh1.dll.
-Outcome Launch(const std::string& caseName, const std::string& library) {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  const std::string folder = std::string(temp) + "unqh1set-" + caseName + std::to_string(GetCurrentProcessId());
-  CreateDirectoryA(folder.c_str(), nullptr);
+// The DLL search starts in the program's own folder: each case's folder holds a copy of the
+// launcher and, when there is one, the library as Unqh1.dll.
+Outcome Launch(const std::string& folder, const std::string& library) {
   const std::string program = folder + "\\Unqh1set.exe";
   CopyFileA(WindowsPath(UNQH1SET_EXE).c_str(), program.c_str(), FALSE);
   if (!library.empty()) CopyFileA(WindowsPath(library).c_str(), (folder + "\\Unqh1.dll").c_str(), FALSE);
@@ -94,9 +92,7 @@ Outcome Launch(const std::string& caseName, const std::string& library) {
 }
 #else
 // The library is found through the library path; the message box prints to standard error.
-Outcome Launch(const std::string& caseName, const std::string& library) {
-  const std::string folder = ::testing::TempDir() + "unqh1set-" + caseName + std::to_string(getpid());
-  mkdir(folder.c_str(), 0777);
+Outcome Launch(const std::string& folder, const std::string& library) {
   const std::string searchPath = library.empty() ? folder : library.substr(0, library.rfind('/'));
   const std::string errors = folder + "/stderr.txt";
   std::string pathSetting = "LD_LIBRARY_PATH=" + searchPath;
@@ -151,7 +147,8 @@ TEST(LauncherEndToEnd, ExitCodesAndTheCallForEachLibrary) {
       {"recording", RECORDING_UNQH1_LIBRARY, 0, nullptr, nullptr},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = Launch(c.name, c.library);
+    const qhtest::ScratchFolder folder(std::string("unqh1set_") + c.name + "_");
+    const Outcome outcome = Launch(folder.FullPath(), c.library);
     EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name;
 #if defined(_WIN32)
     if (GetEnvironmentVariableA("DISPLAY", nullptr, 0) > 0) {

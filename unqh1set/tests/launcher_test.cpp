@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "unqh1set/launcher.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,11 +5,12 @@
 
 #include <cstring>
 
-#include "fake/fake_control.h"
 #include "pakko/archiver_dll.h"
 #include "pakko/entry_info.h"
 #include "platform/host_path.h"
-#include "temp_folder.h"
+#include "reported_path.h"
+#include "testing/fake_control.h"
+#include "testing/scratch_folder.h"
 
 namespace pakko {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(ArchiverDllTest, UnsupportedSwitchMessageIsCutToTheBuffer) {
 
 TEST_F(ArchiverDllTest, SelfExtractorNeverCallsTheBackEnd) {
   ArchiverDll dll = MakeDll(fullFake);
-  pakko_test::TempFolder folder;
+  qhtest::ScratchFolder folder;
   folder.Write("stub.dat", "S");
   folder.Write("a.ZIP", "Z");
   EXPECT_EQ(dll.Zip(nullptr, ("-9 -r --sfx=" + folder.Path("stub.dat") + " " + folder.Path("a.ZIP") + " x.txt").c_str(),

@@ -3,12 +3,12 @@
 
 #include "pakko/response_file.h"
 #include "pakko/translation.h"
-#include "temp_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace pakko {
 namespace {
 
-using pakko_test::TempFolder;
+using qhtest::ScratchFolder;
 
 struct RewriteCase {
   const char* label;
@@ -41,7 +41,7 @@ TEST(RewriteResponseFile, ContentAndBaseDirectory) {
        std::string("C:\\x\0y\\\\\r\nf.txt", 15), std::string("C:\\x\0y\\\\\r\nf.txt", 15), "old "},
   };
   for (const RewriteCase& c : cases) {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.Write("list.txt", c.content);
     std::string base = "old ";
     RewriteResponseFile("@" + folder.Path("list.txt"), c.flavour, base);
@@ -51,7 +51,7 @@ TEST(RewriteResponseFile, ContentAndBaseDirectory) {
 }
 
 TEST(RewriteResponseFile, QuotesAroundTheOperand) {
-  TempFolder folder;
+  ScratchFolder folder;
   folder.Write("list.txt", "a/b");
   std::string base;
   // The '@' inside the quotes: the named file is opened.
@@ -70,7 +70,7 @@ TEST(RewriteResponseFile, QuotesAroundTheOperand) {
 #if !defined(_WIN32)
 // Names on the command line are CP932; a POSIX caller may also hand over its own UTF-8 bytes.
 TEST(RewriteResponseFile, NamesBeyondAscii) {
-  TempFolder folder;
+  ScratchFolder folder;
   struct Case {
     const char* what;
     std::string onDisk;   // UTF-8, as the file system holds it
@@ -92,7 +92,7 @@ TEST(RewriteResponseFile, NamesBeyondAscii) {
 #endif
 
 TEST(RewriteResponseFile, ThroughZipAndUnZip) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string list = folder.Path("list.txt");
   std::string listInCommand = list;  // operands reach the back end with backslashes
   for (char& c : listInCommand) c = c == '/' ? '\\' : c;

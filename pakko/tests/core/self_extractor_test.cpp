@@ -2,15 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
-#include "fake/fake_control.h"
 #include "pakko/self_extractor.h"
-#include "temp_folder.h"
+#include "reported_path.h"
+#include "testing/fake_control.h"
+#include "testing/scratch_folder.h"
 
 namespace pakko {
 namespace {
 
-using pakko_test::TempFolder;
+using qhtest::ScratchFolder;
 
 struct Shown {
   std::string text, caption;
@@ -27,7 +29,7 @@ class SelfExtractorTest : public ::testing::Test {
                               });
   }
   std::vector<Shown> shown;
-  TempFolder folder;
+  ScratchFolder folder;
 };
 
 TEST_F(SelfExtractorTest, JoinsStubAndArchiveAndDeletesTheArchive) {
@@ -131,8 +133,8 @@ TEST_F(SelfExtractorTest, ReadErrorKeepsTheArchiveAndLeavesNoProgramFile) {
   std::filesystem::create_directory(folder.Path("stubdir"));
   EXPECT_EQ(Build(folder.Path("a.zip"), folder.Path("stubdir")), -1);
   ASSERT_EQ(shown.size(), 1u);
-  // The stub was found by the search, which reports the path in its own form.
-  EXPECT_EQ(shown[0].text, "Read Error[" + pakko_test::Backslashed(folder.Path("stubdir")) + "]");
+  // The stub was found by the search, which reports the full path in its own form.
+  EXPECT_EQ(shown[0].text, "Read Error[" + pakko_test::Backslashed(qhtest::JoinPath(folder.FullPath(), "stubdir")) + "]");
   EXPECT_TRUE(folder.Exists("a.zip"));
   EXPECT_FALSE(folder.Exists("a.exe"));
 }

@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "fake/fake_control.h"
 #include "pakko/call.h"
 #include "pakko_exports.h"
 #include "pakko_version.h"
 #include "platform/dynamic_library.h"
-#include "temp_folder.h"
+#include "testing/fake_control.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
@@ -226,7 +226,7 @@ TEST_F(PakkoDll, EnumeratesThroughBothNameSets) {
 }
 
 TEST_F(PakkoDll, BuildsASelfExtractor) {
-  pakko_test::TempFolder folder;
+  qhtest::ScratchFolder folder;
   folder.Write("stub.dat", std::string("MZ\0\1", 4));
   folder.Write("a.zip", "PK-data");
   const std::string line = "--sfx=\"" + folder.Path("stub.dat") + "\" \"" + folder.Path("a.zip") + "\"";
