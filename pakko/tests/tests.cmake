@@ -50,7 +50,7 @@ else()
   if(Python3_Interpreter_FOUND)
     qh_add_win32_check(pakko_win32_static_check
       ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_win32_dll.py
-              ${QH_WIN32_BUILD_DIR}/pakko/Pakko.dll ${CMAKE_CURRENT_SOURCE_DIR}/dll/exports.txt
+              ${QH_WIN32_BUILD_DIR}/pakko/Pakko.dll ${CMAKE_CURRENT_SOURCE_DIR}/src/dll/exports.txt
               ${PAKKO_V1} ${PAKKO_V2} ${PAKKO_V3} ${PAKKO_V4})
   endif()
 endif()
