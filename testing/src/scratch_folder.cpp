@@ -32,14 +32,13 @@ void RemoveTree(const std::string& path) {
   platform::FileStatus status;
   if (!platform::GetLinkStatus(path, status)) return;
   std::vector<platform::FolderItem> items;
-  if (!platform::ListFolder(path, items)) {
-    platform::RemoveFile(path);
+  if (status.isLink || !platform::ListFolder(path, items)) {
+    if (!platform::RemoveFile(path)) platform::RemoveFolder(path);  // a link to a folder, on Windows
     return;
   }
   for (const auto& item : items) {
     const std::string child = JoinPath(path, item.name);
-    if (item.isFolder && !item.isLink) RemoveTree(child);
-    else if (!platform::RemoveFile(child)) platform::RemoveFolder(child);  // a link to a folder, on Windows
+    RemoveTree(child);
   }
   platform::RemoveFolder(path);
 }

@@ -69,6 +69,13 @@ TEST(ScratchFolder, RemovingTheTreeNeverFollowsALink) {
     ASSERT_EQ(inside.Read("to_file"), "still here");  // the links lead where they should
   }
   EXPECT_EQ(outside.Read("kept.txt"), "still here");
+
+  // A link handed to RemoveTree itself goes the same way.
+  ScratchFolder links("links_");
+  ASSERT_EQ(symlink(("../" + outside.path()).c_str(), links.Path("to_outside").c_str()), 0);
+  qhtest::RemoveTree(links.Path("to_outside"));
+  EXPECT_FALSE(links.Exists("to_outside"));
+  EXPECT_EQ(outside.Read("kept.txt"), "still here");
 }
 #endif
 
