@@ -1,24 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#if !defined(_WIN32)
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 #include "platform/files.h"
 #include "platform/host_path.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "testing/scratch_folder.h"
 
 namespace {
 
-// A scratch folder next to the test's working folder, removed at the end.
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = platform::Format("platform_files_%u", platform::MilliCounter());
-    ASSERT_TRUE(platform::MakeFolder(folder_));
+    scratch_ = std::make_unique<qhtest::ScratchFolder>("platform_files_");
+    folder_ = scratch_->path();
   }
-  void TearDown() override { platform::RemoveFolder(folder_); }
+  void TearDown() override { scratch_.reset(); }
   std::string In(const std::string& name) const { return platform::hostpath::Join(folder_, name); }
+  std::unique_ptr<qhtest::ScratchFolder> scratch_;
   std::string folder_;
 };
 
@@ -79,6 +88,45 @@ TEST_F(FilesTest, FolderStatusAndMissingParent) {
   EXPECT_TRUE(st.isFolder);
   EXPECT_FALSE(platform::MakeFolder(In("missing") + platform::hostpath::kSeparator + "child"));
 }
+
+#if !defined(_WIN32)
+// A name that is no file, folder or link says what it is, whether asked about itself or
+// through a link, so that a caller can name it in a message without opening it.
+TEST_F(FilesTest, SpecialFilesSayWhatTheyAre) {
+  using Special = platform::FileStatus::Special;
+  ASSERT_EQ(mkfifo(In("fifo").c_str(), 0644), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = In("sock");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(sock);
+  std::FILE* f = platform::OpenFile(In("plain"), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  ASSERT_EQ(symlink("fifo", In("to_fifo").c_str()), 0);
+
+  const struct {
+    std::string path;
+    Special special;
+  } cases[] = {
+      {In("fifo"), Special::kFifo},   {In("sock"), Special::kSocket}, {"/dev/null", Special::kDevice},
+      {In("plain"), Special::kNone},  {folder_, Special::kNone},      {In("to_fifo"), Special::kFifo},
+  };
+  for (const auto& c : cases) {
+    platform::FileStatus st;
+    ASSERT_TRUE(platform::GetFileStatus(c.path, st)) << c.path;
+    EXPECT_EQ(st.special, c.special) << c.path;
+  }
+  platform::FileStatus link;
+  ASSERT_TRUE(platform::GetLinkStatus(In("to_fifo"), link));
+  EXPECT_TRUE(link.isLink);
+  EXPECT_EQ(link.special, Special::kNone);
+}
+#endif
 
 TEST(System, OwnProgramPathNamesAnExistingFile) {
   std::string self = platform::OwnProgramPath();

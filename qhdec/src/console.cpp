@@ -2,10 +2,6 @@
 
 #include "platform/console.h"
 
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
-
 namespace qhdec {
 namespace {
 
@@ -20,9 +16,9 @@ class PlatformConsole final : public Console {
   void WaitForKey() override { platform::WaitForKey(); }
   bool OutputIsTerminal() const override {
 #if defined(_WIN32)
-    return true;
+    return true;  // the Windows console output keeps one form wherever it goes
 #else
-    return isatty(STDOUT_FILENO) != 0;
+    return platform::StdoutIsTerminal();
 #endif
   }
 };

@@ -12,6 +12,9 @@ void ConsoleOut(std::string_view text);
 void ConsoleErr(std::string_view text);
 void ConsoleFlush();
 
+// Whether standard output is a terminal now.
+bool StdoutIsTerminal();
+
 // Reads one line from standard input the way fgets does into a buffer of `capacity`
 // bytes: at most capacity - 1 bytes of the line are taken, the rest stays for the next
 // read; one trailing line feed is removed. With `hidden`, typed characters are not shown

@@ -11,6 +11,10 @@ struct FileStatus {
   bool isFolder = false;
   bool isLink = false;     // a symbolic link (GetLinkStatus only; POSIX) or a reparse point (Windows)
   bool isRegular = false;  // an ordinary file
+  // What a name that is neither an ordinary file, a folder nor a link stands for (POSIX;
+  // always kNone on Windows).
+  enum class Special { kNone, kFifo, kSocket, kDevice, kOther };
+  Special special = Special::kNone;
   bool writable = false;   // the user may write it (POSIX access W_OK; Windows: no read-only attribute)
   std::uint32_t mode = 0;  // permission bits (POSIX); 0 on Windows
   std::int64_t size = 0;

@@ -12,18 +12,13 @@
 
 namespace platform {
 
-namespace {
-
 bool StdoutIsTerminal() {
 #if defined(_WIN32)
-  static const bool terminal = _isatty(_fileno(stdout)) != 0;
+  return _isatty(_fileno(stdout)) != 0;
 #else
-  static const bool terminal = isatty(STDOUT_FILENO) != 0;
+  return isatty(STDOUT_FILENO) != 0;
 #endif
-  return terminal;
 }
-
-}  // namespace
 
 void ConsoleOut(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
@@ -39,7 +34,9 @@ void ConsoleErr(std::string_view text) {
 // end of the program, write out whatever is left.
 void ConsoleFlush() {
   static std::uint32_t last = MilliCounter();
-  if (StdoutIsTerminal()) {
+  // Asked once: this runs for every write.
+  static const bool terminal = StdoutIsTerminal();
+  if (terminal) {
     std::fflush(stdout);
     return;
   }

@@ -18,6 +18,11 @@ void Fill(const struct stat& st, bool writable, FileStatus& status) {
   status.isFolder = S_ISDIR(st.st_mode);
   status.isLink = S_ISLNK(st.st_mode);
   status.isRegular = S_ISREG(st.st_mode);
+  if (S_ISFIFO(st.st_mode)) status.special = FileStatus::Special::kFifo;
+  else if (S_ISSOCK(st.st_mode)) status.special = FileStatus::Special::kSocket;
+  else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) status.special = FileStatus::Special::kDevice;
+  else if (!status.isFolder && !status.isLink && !status.isRegular) status.special = FileStatus::Special::kOther;
+  else status.special = FileStatus::Special::kNone;
   status.writable = writable;
   status.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
   status.size = static_cast<std::int64_t>(st.st_size);

@@ -1,14 +1,8 @@
 #include "qhpack/tool/host_files.h"
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <cstdio>
 
+#include "platform/console.h"
 #include "platform/directory_listing.h"
 #include "platform/files.h"
 #include "platform/host_path.h"
@@ -26,26 +20,26 @@ InputStatus ExamineInput(const std::string& path) {
   result.size = status.size;
   result.time = status.modifiedTime;
 #else
-  // Host paths reach the system byte for byte. The kind of a special file is named in the
-  // message, which the platform's status does not tell, so it is asked here.
-  struct stat link;
-  if (lstat(path.c_str(), &link) != 0) return result;
-  result.viaLink = S_ISLNK(link.st_mode);
-  struct stat st = link;
-  if (result.viaLink && stat(path.c_str(), &st) != 0) {
+  // The kind of a special file is named in the message, so the name itself is examined
+  // first, and what a link leads to after.
+  platform::FileStatus st;
+  if (!platform::GetLinkStatus(path, st)) return result;
+  result.viaLink = st.isLink;
+  if (result.viaLink && !platform::GetFileStatus(path, st)) {
     result.kind = InputKind::kDanglingLink;
     return result;
   }
-  if (S_ISREG(st.st_mode)) result.kind = InputKind::kRegular;
-  else if (S_ISDIR(st.st_mode)) result.kind = InputKind::kFolder;
-  else if (S_ISFIFO(st.st_mode)) result.kind = InputKind::kFifo;
-  else if (S_ISSOCK(st.st_mode)) result.kind = InputKind::kSocket;
-  else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) result.kind = InputKind::kDevice;
+  using Special = platform::FileStatus::Special;
+  if (st.isRegular) result.kind = InputKind::kRegular;
+  else if (st.isFolder) result.kind = InputKind::kFolder;
+  else if (st.special == Special::kFifo) result.kind = InputKind::kFifo;
+  else if (st.special == Special::kSocket) result.kind = InputKind::kSocket;
+  else if (st.special == Special::kDevice) result.kind = InputKind::kDevice;
   else result.kind = InputKind::kOther;
-  result.size = static_cast<std::int64_t>(st.st_size);
-  result.time = static_cast<std::int64_t>(st.st_mtime);
+  result.size = st.size;
+  result.time = st.modifiedTime;
   result.modeKnown = true;
-  result.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
+  result.mode = st.mode;
 #endif
   return result;
 }
@@ -73,12 +67,6 @@ bool StoredNameOfArgument(const std::string& path, std::string& stored) {
 
 std::string ShownPath(const std::string& path) { return platform::ShownText(path); }
 
-bool OutputIsTerminal() {
-#if defined(_WIN32)
-  return _isatty(_fileno(stdout)) != 0;
-#else
-  return isatty(STDOUT_FILENO) != 0;
-#endif
-}
+bool OutputIsTerminal() { return platform::StdoutIsTerminal(); }
 
 }  // namespace qhpack
