@@ -12,15 +12,11 @@
 
 #include "platform/special_folders.h"
 #include "testing/scratch_folder.h"
+#include "testing/windows_path.h"
 
 namespace {
 
-// A build path as this Windows process sees it ("Z:" maps the Linux root under Wine).
-std::string WindowsPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path.size() > 1 && path[1] == ':' ? path : "Z:" + path;
-}
+using qhtest::WindowsPath;
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "wb");

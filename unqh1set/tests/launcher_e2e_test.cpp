@@ -9,6 +9,7 @@
 #include <string>
 
 #include "testing/scratch_folder.h"
+#include "testing/windows_path.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -21,6 +22,8 @@ extern char** environ;
 #endif
 
 namespace {
+
+using qhtest::WindowsPath;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -35,12 +38,6 @@ struct Outcome {
 };
 
 #if defined(_WIN32)
-std::string WindowsPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path.size() > 1 && path[1] == ':' ? path : "Z:" + path;
-}
-
 // With a display, answers the launcher's message box once its text is there and returns
 // "caption: text"; without one the box gives up by itself.
 std::string AnswerMessageBox(HANDLE process) {
